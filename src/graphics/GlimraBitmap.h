@@ -27,8 +27,9 @@ struct TGlimraPaletteEntry {
 };
 
 enum class TGlimraPixelFormat : uint8_t {
-  Indexed8,  // one palette index per pixel
-  Bgr24,     // three bytes per pixel: blue, green, red
+  Indexed8,       // one palette index per pixel
+  Bgr24,          // three bytes per pixel: blue, green, red
+  IndexedPacked,  // a 1- or 4-bit palettised file, unpacked here to one index per byte
 };
 
 // A decoded image: rows top to bottom, back to back, no padding.
@@ -45,6 +46,7 @@ class TGlimraBitmap {
   std::vector<uint8_t> Pixels;
 
   int32_t BytesPerPixel() const { return PixelFormat == TGlimraPixelFormat::Bgr24 ? 3 : 1; }
+  bool IsIndexed() const { return PixelFormat != TGlimraPixelFormat::Bgr24; }
   size_t RowBytes() const { return static_cast<size_t>(Width) * static_cast<size_t>(BytesPerPixel()); }
   uint8_t* ScanLine(int32_t y) { return Pixels.data() + static_cast<size_t>(y) * RowBytes(); }
   const uint8_t* ScanLine(int32_t y) const { return Pixels.data() + static_cast<size_t>(y) * RowBytes(); }

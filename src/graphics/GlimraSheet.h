@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/GlimraBitmap.h"
@@ -101,6 +102,8 @@ class TGlimraColorControl {
 // brightness folded into 256 board pixels).
 class TGlimraSheet {
  public:
+  static constexpr const char* kInvalidFormatMessage = "画像フォーマットが不正です";
+
   TGlimraSheet();
   TGlimraSheet(const TGlimraSheet& other);
   TGlimraSheet& operator=(const TGlimraSheet& other);
@@ -153,6 +156,9 @@ class TGlimraSheet {
   // Images built into the program: a Windows BMP, or a KVZ stream.
   void LoadFromBmpResource(std::span<const uint8_t> data, bool raiseErrors);
   void LoadFromKvzResource(std::span<const uint8_t> data, bool raiseErrors);
+  // A picture by bare name from a media folder of the project or the runtime
+  // package (FindProjectFile with the picture extensions); an empty name loads nothing.
+  void LoadFromProject(std::string_view name, std::string_view subFolder, bool raiseErrors);
 
   // Reverses every row in place.
   void Mirror();
@@ -167,6 +173,8 @@ class TGlimraSheet {
   void Draw(int32_t x, int32_t y, const TGlimraSheet& source, const TRect& srcRect);
 
  private:
+  uint8_t IndexAt(int64_t x, int64_t y) const;
+
   std::vector<uint8_t> pixels_;
   std::array<TGlimraPaletteEntry, 256> palette_{};
   std::array<uint16_t, 256> colorTable_{};

@@ -1,0 +1,242 @@
+// Scaled sheet drawing onto a board: stretched, zoomed about a pivot, rotated, and wave-distorted.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "graphics/GlimraBlit.h"
+#include "graphics/GlimraSheet.h"
+
+namespace kelvast {
+
+namespace {
+
+// Truncation and rounding of a double to an integer that cannot overflow
+// later arithmetic; NaN counts as 0.
+constexpr double kCoordinateLimit = 4611686018427387904.0;  // 2^62
+int64_t TruncCoordinate(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int64_t>(std::trunc(std::clamp(v, -kCoordinateLimit, kCoordinateLimit)));
+}
+int32_t RoundToInt32(double v) {
+  if (std::isnan(v)) return 0;
+  v = std::nearbyint(v);  // to nearest, ties to even
+  return static_cast<int32_t>(std::clamp(v, double{std::numeric_limits<int32_t>::min()},
+                                         double{std::numeric_limits<int32_t>::max()}));
+}
+
+// The sheet range [first, last) of a source rectangle's side, limited to the sheet.
+struct TSpan {
+  int64_t First;
+  int64_t Last;
+};
+TSpan SourceSpan(int32_t from, int32_t to, int32_t size) {
+  return TSpan{std::max<int64_t>(from, 0), std::min<int64_t>(to, size)};
+}
+
+template <TBlitMode Mode>
+void RotateRow(const TBlitPen& pen, uint16_t* dst, int32_t count, const TGlimraSheet& sheet, uint32_t u, uint32_t v,
+               uint32_t du, uint32_t dv, TSpan columns, TSpan rows) {
+  for (int32_t i = 0; i < count; ++i, u += du, v += dv) {
+    const int64_t sx = u >> 16;
+    const int64_t sy = v >> 16;
+    if (sx < columns.First || sx >= columns.Last || sy < rows.First || sy >= rows.Last) continue;
+    const uint8_t c = sheet.ScanLine(static_cast<int32_t>(sy))[sx];
+    if constexpr (Mode == TBlitMode::Opaque) {
+      dst[i] = pen.Table[c];
+    } else if constexpr (Mode == TBlitMode::Transparent) {
+      if (c) dst[i] = pen.Table[c];
+    } else {
+      if (c) dst[i] = BlendPixel(pen.Table[c], dst[i], pen.Alpha);
+    }
+  }
+}
+
+}  // namespace
+
+void TGlimraBoard::StretchDraw(const TRect& destRect, TGlimraSheet& sheet, const TRect& srcRect) {
+  if (destRect.Width() == srcRect.Width() && destRect.Height() == srcRect.Height()) {
+    Draw(destRect.Left, destRect.Top, sheet, srcRect);
+    return;
+  }
+  const int64_t srcW = int64_t{srcRect.Right} - srcRect.Left;
+  const int64_t srcH = int64_t{srcRect.Bottom} - srcRect.Top;
+  const int64_t destW = int64_t{destRect.Right} - destRect.Left;
+  const int64_t destH = int64_t{destRect.Bottom} - destRect.Top;
+  if (srcW <= 0 || srcH <= 0 || destW <= 0 || destH <= 0) return;
+
+  // Sampling uses the unclipped rectangles; clipping keeps the destination
+  // pixels that lie on the board and whose sample lies on the sheet. The maps
+  // are monotonic, so what is kept is one run of columns and one of rows.
+  auto buildMap = [](int64_t destFrom, int64_t destTo, int64_t boardSize, int64_t srcFrom, int64_t srcSize,
+                     int64_t destSize, int64_t sheetSize, int64_t& first, std::vector<int32_t>& map) {
+    first = std::max<int64_t>(destFrom, 0);
+    const int64_t last = std::min<int64_t>(destTo, boardSize);
+    map.clear();
+    for (int64_t d = first; d < last; ++d) {
+      const int64_t s = srcFrom + (d - destFrom) * srcSize / destSize;
+      if (s < 0) {
+        ++first;
+        continue;
+      }
+      if (s >= sheetSize) break;
+      map.push_back(static_cast<int32_t>(s));
+    }
+  };
+  int64_t firstX = 0, firstY = 0;
+  std::vector<int32_t> columnMap, rowMap;
+  buildMap(destRect.Left, destRect.Right, width_, srcRect.Left, srcW, destW, sheet.Width(), firstX, columnMap);
+  if (columnMap.empty()) return;
+  buildMap(destRect.Top, destRect.Bottom, height_, srcRect.Top, srcH, destH, sheet.Height(), firstY, rowMap);
+  if (rowMap.empty()) return;
+
+  sheet.SetBrightness(Brightness);
+  const TBlitPen pen = PenFor(sheet);
+  std::vector<uint8_t> indices(columnMap.size());
+  for (size_t k = 0; k < rowMap.size(); ++k) {
+    const uint8_t* src = sheet.ScanLine(rowMap[k]);
+    for (size_t i = 0; i < columnMap.size(); ++i) indices[i] = src[columnMap[i]];
+    BlitRow(pen, ScanLine(static_cast<int32_t>(firstY) + static_cast<int32_t>(k)) + firstX, indices.data(),
+            indices.size());
+  }
+}
+
+void TGlimraBoard::DrawZoom(int32_t x, int32_t y, TGlimraSheet& sheet, const TRect& srcRect, int32_t ox, int32_t oy,
+                            double zoom) {
+  if (zoom == 1.0) {
+    Draw(RoundToInt32(static_cast<double>(x) - ox), RoundToInt32(static_cast<double>(y) - oy), sheet, srcRect);
+    return;
+  }
+  StretchDraw(TRect(RoundToInt32(x - ox * zoom), RoundToInt32(y - oy * zoom), RoundToInt32(x + ox * zoom),
+                    RoundToInt32(y + oy * zoom)),
+              sheet, srcRect);
+}
+
+void TGlimraBoard::DrawRotate(int32_t x, int32_t y, TGlimraSheet& sheet, const TRect& srcRect, int32_t ox,
+                              int32_t oy, int32_t angle, double zoom) {
+  if (!(zoom > 0)) return;
+  const double s = Sin256(angle);
+  const double c = Cos256(angle);
+  const double w = static_cast<double>(srcRect.Right) - srcRect.Left;
+  const double h = static_cast<double>(srcRect.Bottom) - srcRect.Top;
+
+  // The turned rectangle's corners bound the rows and columns worth visiting.
+  const int64_t tlX = TruncCoordinate(x - zoom * (ox * c - oy * s));
+  const int64_t tlY = TruncCoordinate(y - zoom * (ox * s + oy * c));
+  const int64_t trX = TruncCoordinate(tlX + w * c * zoom);
+  const int64_t trY = TruncCoordinate(tlY + w * s * zoom);
+  const int64_t blX = TruncCoordinate(tlX - h * s * zoom);
+  const int64_t blY = TruncCoordinate(tlY + h * c * zoom);
+  const int64_t brX = TruncCoordinate(blX + w * c * zoom);
+  const int64_t brY = TruncCoordinate(blY + w * s * zoom);
+  const int64_t x0 = std::max<int64_t>(std::min({tlX, trX, blX, brX}), 0);
+  const int64_t x1 = std::min<int64_t>(std::max({tlX, trX, blX, brX}), width_);
+  const int64_t y0 = std::max<int64_t>(std::min({tlY, trY, blY, brY}), 0);
+  const int64_t y1 = std::min<int64_t>(std::max({tlY, trY, blY, brY}), height_);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  // Inverse mapping in 16.16 fixed point; the sums wrap in 32 bits and the
+  // integer parts are read as unsigned, so a point left of or above the
+  // rectangle is never mistaken for a point inside it.
+  const uint32_t du = static_cast<uint32_t>(TruncCoordinate(65536 * c / zoom));
+  const uint32_t dv = static_cast<uint32_t>(TruncCoordinate(-65536 * s / zoom));
+  // The source rectangle, limited to the sheet so no point outside it is read.
+  const TSpan columns = SourceSpan(srcRect.Left, srcRect.Right, sheet.Width());
+  const TSpan rows = SourceSpan(srcRect.Top, srcRect.Bottom, sheet.Height());
+  if (columns.First >= columns.Last || rows.First >= rows.Last) return;
+
+  sheet.SetBrightness(Brightness);
+  const TBlitPen pen = PenFor(sheet);
+  const double left = double(x0) - x;
+  for (int64_t row = y0; row < y1; ++row) {
+    const double down = double(row) - y;
+    const uint32_t u = static_cast<uint32_t>(
+        TruncCoordinate(((left * c + down * s) / zoom + srcRect.Left + ox) * 65536));
+    const uint32_t v = static_cast<uint32_t>(
+        TruncCoordinate(((-left * s + down * c) / zoom + srcRect.Top + oy) * 65536));
+    uint16_t* dst = ScanLine(static_cast<int32_t>(row)) + x0;
+    const int32_t count = static_cast<int32_t>(x1 - x0);
+    switch (pen.Mode) {
+      case TBlitMode::Opaque:
+        RotateRow<TBlitMode::Opaque>(pen, dst, count, sheet, u, v, du, dv, columns, rows);
+        break;
+      case TBlitMode::Transparent:
+        RotateRow<TBlitMode::Transparent>(pen, dst, count, sheet, u, v, du, dv, columns, rows);
+        break;
+      case TBlitMode::Blended:
+        RotateRow<TBlitMode::Blended>(pen, dst, count, sheet, u, v, du, dv, columns, rows);
+        break;
+    }
+  }
+}
+
+void TGlimraBoard::DrawWave(int32_t x, int32_t y, TGlimraSheet& sheet, const TRect& srcRect, int32_t ox, int32_t oy,
+                            int32_t amplitude, int32_t period, int32_t phase, double zoom) {
+  if (period <= 0) return;
+  const int64_t srcW = int64_t{srcRect.Right} - srcRect.Left;
+  const int64_t srcH = int64_t{srcRect.Bottom} - srcRect.Top;
+  const int64_t halfW = TruncCoordinate(ox * zoom);
+  const int64_t halfH = TruncCoordinate(oy * zoom);
+  const int64_t left = x - halfW;
+  const int64_t top = y - halfH;
+  const int64_t right = x + halfW;
+  const int64_t bottom = y + halfH;
+  const int64_t destW = TruncCoordinate(srcW * zoom);
+  const int64_t spanW = right - left;
+  const int64_t spanH = bottom - top;
+  // A pivot that zooms to nothing leaves no span to map columns or rows over.
+  if (srcW <= 0 || srcH <= 0 || destW <= 0 || spanW <= 0 || spanH <= 0) return;
+
+  // Vertical clipping only, each side shrinking the other in proportion.
+  int64_t srcTop = srcRect.Top, srcBottom = srcRect.Bottom, destTop = top, destBottom = bottom;
+  if (srcTop < 0) destTop += -srcTop * spanH / srcH, srcTop = 0;
+  if (srcBottom > sheet.Height()) destBottom -= (srcBottom - sheet.Height()) * spanH / srcH, srcBottom = sheet.Height();
+  if (destTop < 0) srcTop += -destTop * srcH / spanH, destTop = 0;
+  if (destBottom > height_) srcBottom -= (destBottom - height_) * srcH / spanH, destBottom = height_;
+  const int64_t clippedSrcH = srcBottom - srcTop;
+  const int64_t clippedDestH = destBottom - destTop;
+  if (clippedSrcH <= 0 || clippedDestH <= 0) return;
+
+  sheet.SetBrightness(Brightness);
+  const TBlitPen pen = PenFor(sheet);
+  std::vector<uint8_t> indices;
+  indices.reserve(static_cast<size_t>(width_));
+  const int64_t stepWhole = srcW / spanW;
+  const int64_t stepPart = srcW % spanW;
+  for (int64_t j = 0; j < clippedDestH; ++j) {
+    const int64_t mapped = std::min(clippedSrcH - 1, srcH * (j + destTop - top) / spanH - (srcTop - srcRect.Top));
+    const int64_t sheetRow = mapped + srcTop;
+    if (sheetRow < 0) continue;
+    const int64_t wave = (j * 256 * clippedSrcH) / clippedDestH / period + phase;
+    const int64_t offset = TruncCoordinate(Sin256(static_cast<int32_t>(wave & 255)) * amplitude * zoom);
+    // Columns are cut per row, after the shift.
+    const int64_t first = std::max<int64_t>(0, -left - offset);
+    const int64_t last = std::min<int64_t>(destW, width_ - left - offset);
+    if (first >= last) continue;
+
+    // Column map by stepping: srcW * i div spanW without a division per pixel.
+    indices.clear();
+    const uint8_t* src = sheet.ScanLine(static_cast<int32_t>(sheetRow));
+    int64_t whole = srcW * first / spanW;
+    int64_t part = srcW * first % spanW;
+    int64_t drawFrom = first;
+    for (int64_t i = first; i < last; ++i) {
+      const int64_t column = srcRect.Left + std::min(srcW - 1, whole);
+      if (column < 0) {
+        ++drawFrom;
+      } else if (column >= sheet.Width()) {
+        break;  // the map only grows: the rest of the row is off the sheet too
+      } else {
+        indices.push_back(src[column]);
+      }
+      whole += stepWhole;
+      part += stepPart;
+      if (part >= spanW) ++whole, part -= spanW;
+    }
+    if (indices.empty()) continue;
+    BlitRow(pen, ScanLine(static_cast<int32_t>(destTop + j)) + (left + offset + drawFrom), indices.data(),
+            indices.size());
+  }
+}
+
+}  // namespace kelvast
