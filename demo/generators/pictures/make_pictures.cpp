@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "common/IndexedImage.h"
+#include "pictures/CharSetParts.h"
 #include "pictures/ChipSetParts.h"
+#include "pictures/FaceArt.h"
 
 namespace fs = std::filesystem;
 using namespace kelvast::demo;
@@ -25,6 +27,14 @@ int main(int argc, char** argv) {
     TChipSetTable table;
     WritePng(DrawChipSet(table), project / "ChipSet" / "World.png");
     std::ofstream(generated / "ChipSetWorld.json") << ChipSetRecordJson(table, "World");
+
+    WritePng(DrawHeroSheet(), project / "CharSet" / "People.png");
+    WritePng(DrawVillagerSheet(), project / "CharSet" / "Villagers.png");
+    WritePng(DrawObjectSheet(), project / "CharSet" / "Objects.png");
+    WritePng(DrawVehicleSheet(), project / "CharSet" / "Vehicles.png");
+
+    WritePng(DrawHeroFaces(), project / "FaceSet" / "Heroes.png");
+    WritePng(DrawVillagerFaces(), project / "FaceSet" / "Villagers.png");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelvast-demo-pictures: %s\n", e.what());
     return 1;
