@@ -95,7 +95,8 @@ void TGlimraSheet::UpdateColorTable() {
 }
 
 void TGlimraSheet::ShiftHue(int32_t degrees) {
-  for (size_t i = 1; i < 256; ++i) {
+  // The way through whole degrees is lossy, so no turn leaves the palette as it is.
+  for (size_t i = 1; i < 256 && degrees != 0; ++i) {
     TGlimraPaletteEntry& entry = palette_[i];
     const int32_t red = entry.Red;
     const int32_t green = entry.Green;
