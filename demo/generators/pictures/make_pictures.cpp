@@ -8,6 +8,7 @@
 #include "pictures/CharSetParts.h"
 #include "pictures/ChipSetParts.h"
 #include "pictures/FaceArt.h"
+#include "pictures/SystemArt.h"
 
 namespace fs = std::filesystem;
 using namespace kelvast::demo;
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
 
     WritePng(DrawHeroFaces(), project / "FaceSet" / "Heroes.png");
     WritePng(DrawVillagerFaces(), project / "FaceSet" / "Villagers.png");
+
+    WritePng(DrawSystemSkin(), project / "System" / "Blue.png");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelvast-demo-pictures: %s\n", e.what());
     return 1;
