@@ -8,6 +8,7 @@
 #include "pictures/CharSetParts.h"
 #include "pictures/ChipSetParts.h"
 #include "pictures/FaceArt.h"
+#include "pictures/ScreenArt.h"
 #include "pictures/SystemArt.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     WritePng(DrawVillagerFaces(), project / "FaceSet" / "Villagers.png");
 
     WritePng(DrawSystemSkin(), project / "System" / "Blue.png");
+
+    WritePng(DrawTitle(), project / "Title" / "Title.png");
+    WritePng(DrawGameOver(), project / "GameOver" / "GameOver.png");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelvast-demo-pictures: %s\n", e.what());
     return 1;
