@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
 
     WritePng(DrawTitle(), project / "Title" / "Title.png");
     WritePng(DrawGameOver(), project / "GameOver" / "GameOver.png");
+    WritePng(DrawSkyPanorama(), project / "Panorama" / "Sky.png");
+    WritePng(DrawCrystalPicture(), project / "Picture" / "Crystal.png");
+    WritePng(DrawOldMapPicture(), project / "Picture" / "OldMap.png");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelvast-demo-pictures: %s\n", e.what());
     return 1;
