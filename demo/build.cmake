@@ -36,7 +36,10 @@ kelvast_demo_generator(sounds sound)
 
 add_custom_target(kelvast_demo_media ALL DEPENDS ${demo_stamps})
 
-# The media tests read what the generators wrote.
+# The media tests read what the generators wrote, through the player's own
+# image decoders; they need only the data and graphics layers, so they build
+# and run while the game layers are still growing.
 if(TARGET test_demo)
+  set_property(TARGET test_demo PROPERTY LINK_LIBRARIES kelvast_graphics GTest::gtest GTest::gtest_main)
   add_dependencies(test_demo kelvast_demo_media)
 endif()

@@ -61,18 +61,24 @@ void Quadruped(TCanvas& c, int facing, int pattern, const TRamp& fur, int size) 
     return;
   }
   bool front = facing == kFaceDown;
-  int bodyTop = base - (dog ? 9 : 7);
-  // Tail over the back when seen from behind.
+  int bodyTop = base - (dog ? 11 : 9);
+  // Paws below the body: the stepping paw is lifted a pixel.
+  int leftLift = pattern == 0 ? 1 : 0, rightLift = pattern == 2 ? 1 : 0;
+  c.FillRect(8, base - 3 - leftLift, 3, 3, fur[m]);
+  c.FillRect(13, base - 3 - rightLift, 3, 3, fur[m - 1]);
+  c.HLine(8, base - 1 - leftLift, 3, fur.Lightest());
+  c.HLine(13, base - 1 - rightLift, 3, fur[m]);
   c.ForEllipse(7, bodyTop, 10, dog ? 10 : 8, [&](int i, int j, double nx, double) {
     c.Set(i, j, fur[nx < -0.3 ? m + 1 : nx > 0.4 ? m - 1 : m]);
   });
-  c.FillRect(8 + (step < 0 ? 0 : 0), base - 2 + (step < 0 ? -1 : 0), 2, 2 + (step < 0 ? 1 : 0), fur[m]);
-  c.FillRect(14, base - 2 + (step > 0 ? -1 : 0), 2, 2 + (step > 0 ? 1 : 0), fur[m - 1]);
-  int hx = 6, hy = bodyTop - (dog ? 9 : 8);
   if (!front) {
-    if (dog) c.Line(12, bodyTop + 2, 14, bodyTop - 3, fur[m]);
-    else for (int k = 0; k < 9; ++k) c.Set(16 + (k > 4 ? 1 : 0), bodyTop + 5 - k, fur[m - (k % 3 == 0)]);
+    // Seen from behind: a darker back and the tail swinging with the step.
+    for (int j = bodyTop + 1; j < bodyTop + 6; ++j) c.Set(12, j, fur[m - 1]);
+    int sway = pattern == 0 ? -1 : pattern == 2 ? 1 : 0;
+    if (dog) c.Line(12, bodyTop + 2, 14 + sway, bodyTop - 3, fur[m]);
+    else for (int k = 0; k < 9; ++k) c.Set(16 + (k > 4 ? 1 + sway : 0), bodyTop + 5 - k, fur[m - (k % 3 == 0)]);
   }
+  int hx = 6, hy = bodyTop - (dog ? 9 : 8);
   c.ForEllipse(hx, hy, 12, dog ? 11 : 10, [&](int i, int j, double nx, double ny) {
     c.Set(i, j, fur[-0.5 * nx - 0.7 * ny > 0.25 ? m + 1 : nx > 0.5 ? m - 1 : m]);
   });

@@ -1,4 +1,6 @@
 // The chipset's water region: shore pieces of two water kinds, centre, deep-water pieces, three frames each.
+#include <cmath>
+
 #include "common/Paint.h"
 #include "common/Palette.h"
 #include "pictures/ChipSetParts.h"
@@ -52,9 +54,12 @@ uint8_t BankPixel(int ax, int ay, double sd, int frame) {
     double level = 4.2 - sv * 1.1 - su * 0.3 + (Hash2(u / 4, v / 3, 107) - 0.5);
     return Shade(c.Stone, level, ax, ay);
   }
-  double foam = FoamWidth(ax, ay, frame) * 0.6;
-  if (sd < 1.6) return c.Water[2];  // the stones' shadow on the water
-  if (sd < 1.6 + foam) return c.Water[6];
+  // The stones' shadow, then a ripple line that moves out and back.
+  static const double kRipple[3] = {1.2, 2.0, 2.8};
+  if (sd < 1.2) return c.Water[2];
+  double ripple = kRipple[frame] + (TileNoise(ax, ay, 4, 16, 105) - 0.5) * 0.6;
+  if (std::abs(sd - ripple) < 0.5) return c.Water[6];
+  if (sd < ripple) return c.Water[3];
   return ShallowWaterPixel(ax, ay, frame);
 }
 

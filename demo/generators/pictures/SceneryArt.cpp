@@ -148,7 +148,8 @@ TIndexedImage DrawOldMapPicture() {
       // Parchment, darker and burnt toward the edges.
       double edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
       double rag = TileNoise(x, y, 6, 1 << 16, 423) * 4;
-      if (edge + rag < 3) continue;  // torn away: transparent
+      double corner = std::min(std::hypot(std::min(x, w - 1 - x), std::min(y, h - 1 - y)), 99.0);
+      if (edge + rag < 3 || corner < 5) continue;  // torn away: transparent
       double level = 2.6 + (TileNoise(x, y, 16, 1 << 16, 424) - 0.5) * 1.0 - (edge < 12 ? (12 - edge) * 0.12 : 0);
       uint8_t v = Shade(p.Sand, level, x, y);
       if (edge + rag < 5) v = p.Dirt[1];
