@@ -240,9 +240,9 @@ void TCatalogBaseItem::WriteToStream(TByteWriter& w) {
 // ---- TCatalog ----
 
 TCatalogItem* TCatalog::FindItem(int32_t id) const {
-  if (id <= 0 || items_.empty()) return nullptr;
-  if (items_.back()->Id < id) return nullptr;
-  if (static_cast<size_t>(id) <= items_.size() && items_[static_cast<size_t>(id - 1)]->Id == id)
+  if (items_.empty() || items_.back()->Id < id) return nullptr;
+  // The fast path only for ids that name a position; id 0 (the map tree's root) is searched.
+  if (id >= 1 && static_cast<size_t>(id) <= items_.size() && items_[static_cast<size_t>(id - 1)]->Id == id)
     return items_[static_cast<size_t>(id - 1)].get();
   auto it = std::lower_bound(items_.begin(), items_.end(), id,
                              [](const std::unique_ptr<TCatalogItem>& item, int32_t v) { return item->Id < v; });
