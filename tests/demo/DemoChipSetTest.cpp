@@ -125,8 +125,12 @@ TEST_F(DemoChipSet, RecordTableMatchesTheSheet) {
       int t = tile - 10000;
       named.insert(1000 + t);
       int u = t + 48, x = 288 + (u / 96) * 96 + (t % 6) * 16, y = ((u % 96) / 6) * 16;
-      if (t > 0) EXPECT_LT(CountIndex(sheet_, x, y, 16, 16, 0), 256) << "upper tile drawn";
-      if (name.find("Counter") != std::string::npos) EXPECT_EQ(record.at("UpperPassability")[t], 64);
+      if (t > 0) {
+        EXPECT_LT(CountIndex(sheet_, x, y, 16, 16, 0), 256) << "upper tile drawn";
+      }
+      if (name.find("Counter") != std::string::npos) {
+        EXPECT_EQ(record.at("UpperPassability")[t], 64);
+      }
     } else if (tile >= 5000) {
       int t = tile - 5000;
       named.insert(t);

@@ -41,7 +41,9 @@ TEST(DemoPictures, EveryPictureIsAnEightBitIndexedPngOfItsSize) {
     EXPECT_EQ(bitmap.Width, c.Width);
     EXPECT_EQ(bitmap.Height, c.Height);
     std::set<uint8_t> used(bitmap.Pixels.begin(), bitmap.Pixels.end());
-    if (c.Opaque) EXPECT_EQ(used.count(0), 0u) << "index 0 would show through";
+    if (c.Opaque) {
+      EXPECT_EQ(used.count(0), 0u) << "index 0 would show through";
+    }
     // A picture, not a flat fill: shading needs several colours.
     EXPECT_GE(used.size(), 8u);
   }
@@ -72,8 +74,11 @@ TEST(DemoPictures, CharacterSheetsFillTheirCells) {
         for (int p = 0; p < 3; ++p) {
           int x = (c % 4) * 72 + p * 24, y = (c / 4) * 128 + f * 32;
           EXPECT_EQ(IndexAt(b, x, y), 0) << "cell corner of character " << c;
-          if (c < s.Characters) EXPECT_GT(CellPixels(b, c, f, p), 4) << c << " " << f << " " << p;
-          else EXPECT_EQ(CellPixels(b, c, f, p), 0);
+          if (c < s.Characters) {
+            EXPECT_GT(CellPixels(b, c, f, p), 4) << c << " " << f << " " << p;
+          } else {
+            EXPECT_EQ(CellPixels(b, c, f, p), 0);
+          }
         }
   }
 }
