@@ -86,9 +86,10 @@ std::vector<TAutotile> Autotiles() {
   const TPalette& c = Colors();
   auto canopy = [&c](int ax, int ay) { return CanopyPixel(ax, ay, 8, 6.0, c.Leaf, 137); };
   auto hedge = [&c](int ax, int ay) { return CanopyPixel(ax, ay, 8, 5.0, c.Grass, 139); };
+  // The rock mass above the cave floor is a shade darker than the floor.
   auto rock = [&c](int ax, int ay) {
     uint8_t v = GroundPixel(EGround::Rock, ax, ay);
-    return v == c.Rock[0] ? c.Rock[1] : v;
+    return v > c.Rock[1] ? static_cast<uint8_t>(v - 1) : c.Rock[1];
   };
   return {
       {"GrassOnDirt", kPass, kTerrainPlain, 3, 5, FlatIn(EGround::Grass, EGround::Dirt, c.Grass, 1.8)},

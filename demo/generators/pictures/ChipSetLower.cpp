@@ -136,6 +136,13 @@ void StoneWall(TCanvas& c, EWallPiece piece) {
   }
 }
 
+void InteriorWallUpper(TCanvas& c) {
+  const TPalette& p = Colors();
+  for (int y = 0; y < 16; ++y) c.HLine(0, y, 16, ShadeFlat(p.Plaster, 2.6 + (y % 5 == 0 ? 0.6 : 0.0)));
+  c.HLine(0, 0, 16, p.Wood[1]);
+  c.HLine(0, 1, 16, p.Wood[3]);
+}
+
 void InteriorWall(TCanvas& c, bool window) {
   const TPalette& p = Colors();
   for (int y = 0; y < 16; ++y)
@@ -223,9 +230,14 @@ void CaveHole(TCanvas& c) {
   FillGround(c, EGround::CaveFloor);
   c.ForEllipse(1, 2, 14, 13, [&](int i, int j, double nx, double ny) {
     double r = nx * nx + ny * ny;
-    c.Set(i, j, r > 0.8 ? p.Outline : p.Night[0]);
-    if (r <= 0.8 && ny < 0.3 && (j % 3 == 0)) c.Set(i, j, p.Rock[2]);  // steps going down
+    c.Set(i, j, r > 0.8 ? p.Outline : (ny < -0.5 ? p.Rock[1] : p.Night[0]));
   });
+  // A ladder going down into the dark.
+  for (int y = 4; y < 14; ++y) {
+    c.Set(5, y, p.Wood[3]);
+    c.Set(10, y, p.Wood[2]);
+  }
+  for (int y = 5; y < 14; y += 3) c.HLine(6, y, 4, p.Wood[4 - (y > 10)]);
 }
 
 void Bridge(TCanvas& c, bool across) {
@@ -326,6 +338,7 @@ std::vector<TLowerTile> LowerTiles() {
       {"SnowPeak", kBlocked, kTerrainPlain, [](TCanvas& c) { Mountain(c, true); }},
       // Row 7: what lets the panorama through.
       {"Sky", kBlocked, kTerrainPlain, [](TCanvas& c) { c.Fill(0); }},
+      {"InsideWallUpper", kBlocked, kTerrainBuilding, InteriorWallUpper},
   };
 }
 

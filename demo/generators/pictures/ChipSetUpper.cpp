@@ -92,7 +92,8 @@ void Bush(TCanvas& c) {
 }
 
 void Boulder(TCanvas& c, const TRamp& ramp) {
-  GrassShadow(c, 1, 10, 14, 5);
+  // The shadow matches the ground the boulder is made for.
+  c.FillEllipse(1, 10, 14, 5, &ramp == &Colors().Rock ? Colors().Rock[1] : Colors().Grass[1]);
   Ball(c, 2, 3, 12, 10, ramp);
   const TPalette& p = Colors();
   c.Set(6, 7, ramp[1]);

@@ -108,9 +108,9 @@ uint8_t StoneFloorPixel(int x, int y) {
 uint8_t CaveFloorPixel(int x, int y) {
   const TPalette& c = Colors();
   int u = Mod16(x), v = Mod16(y);
-  double level = 2.6 + (TileFractal(u, v, 16, 61) - 0.5) * 2.0;
-  if (Hash2(u, v, 67) > 0.95) level = 0.6;
-  else if (Hash2(u, Mod16(v + 1), 67) > 0.95) level = 4.5;
+  double level = 3.3 + (0.6 * TileNoise(u, v, 4, 16, 61) + 0.4 * TileNoise(u, v, 2, 16, 62) - 0.5) * 1.4;
+  if (Hash2(u, v, 67) > 0.95) level = 1.6;
+  else if (Hash2(u, Mod16(v + 1), 67) > 0.95) level = 5.0;
   return ShadeFlat(c.Rock, level);
 }
 
