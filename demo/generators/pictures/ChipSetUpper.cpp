@@ -385,6 +385,116 @@ void Fireplace(TCanvas& c) {
   c.OutlineOuter(p.Outline);
 }
 
+// A hanging shop sign: a board with a picture on it.
+void ShopSign(TCanvas& c, int kind) {
+  const TPalette& p = Colors();
+  c.HLine(1, 2, 14, p.Grey[3]);
+  c.VLine(3, 2, 2, p.Grey[3]);
+  c.VLine(12, 2, 2, p.Grey[3]);
+  ShadedBox(c, 2, 4, 12, 10, 1, p.Wood);
+  if (kind == 0) {
+    // Inn: a bed.
+    c.FillRect(4, 9, 8, 2, p.ClothBlue[3]);
+    c.FillRect(4, 8, 3, 1, p.Cream[3]);
+    c.VLine(4, 7, 5, p.Wood[1]);
+    c.VLine(11, 8, 4, p.Wood[1]);
+  } else {
+    // Weapons: a sword.
+    for (int k = 0; k < 6; ++k) c.Set(5 + k, 11 - k, p.Grey[7]);
+    c.Line(5, 9, 7, 11, p.Gold[3]);
+    c.Set(4, 12, p.Wood[2]);
+  }
+}
+
+void HayBale(TCanvas& c) {
+  const TPalette& p = Colors();
+  GrassShadow(c, 1, 11, 14, 4);
+  ShadedBox(c, 1, 3, 14, 11, 4, p.Sand);
+  for (int x = 3; x < 14; x += 3) c.VLine(x, 8, 5, p.Sand[1]);
+  c.HLine(2, 9, 12, p.Wood[2]);
+}
+
+void Pumpkin(TCanvas& c) {
+  const TPalette& p = Colors();
+  GrassShadow(c, 2, 11, 12, 4);
+  Ball(c, 2, 5, 12, 9, p.Fire, -1.0);
+  c.VLine(7, 6, 7, p.Fire[1]);
+  c.VLine(10, 6, 6, p.Fire[1]);
+  c.FillRect(7, 3, 2, 3, p.Leaf[2]);
+}
+
+void Scarecrow(TCanvas& c) {
+  const TPalette& p = Colors();
+  c.FillRect(7, 10, 2, 21, p.Wood[2]);
+  c.FillRect(1, 14, 14, 2, p.Wood[3]);
+  c.FillRect(4, 13, 8, 8, p.ClothBlue[2]);
+  c.VLine(4, 13, 8, p.ClothBlue[3]);
+  Ball(c, 4, 5, 8, 8, p.Sand);
+  c.Set(6, 8, p.Outline);
+  c.Set(9, 8, p.Outline);
+  c.HLine(6, 11, 4, p.Wood[1]);
+  c.FillEllipse(1, 4, 14, 3, p.Sand[3]);
+  c.FillRect(5, 1, 6, 4, p.Sand[2]);
+  c.OutlineOuter(p.Outline);
+}
+
+void Statue(TCanvas& c) {
+  const TPalette& p = Colors();
+  ShadedBox(c, 2, 22, 12, 9, 3, p.Stone);
+  // A robed figure on a plinth.
+  c.FillRect(5, 10, 6, 12, p.Stone[4]);
+  c.VLine(5, 10, 12, p.Stone[5]);
+  c.VLine(10, 10, 12, p.Stone[2]);
+  Ball(c, 5, 4, 6, 6, p.Stone);
+  c.FillRect(3, 11, 2, 6, p.Stone[4]);
+  c.FillRect(11, 11, 2, 6, p.Stone[2]);
+  c.OutlineOuter(p.Outline);
+}
+
+void Torch(TCanvas& c) {
+  const TPalette& p = Colors();
+  c.FillRect(7, 8, 2, 6, p.Wood[2]);
+  c.FillRect(6, 7, 4, 2, p.Grey[3]);
+  c.FillEllipse(5, 1, 6, 7, p.Fire[3]);
+  c.FillEllipse(6, 3, 4, 4, p.Fire[4]);
+  c.Set(7, 4, p.Fire[5]);
+  c.OutlineOuter(p.Outline);
+}
+
+void Mushrooms(TCanvas& c) {
+  const TPalette& p = Colors();
+  const int spots[3][2] = {{4, 8}, {10, 10}, {7, 12}};
+  for (const auto& m : spots) {
+    c.FillRect(m[0], m[1], 2, 3, p.Cream[3]);
+    c.FillEllipse(m[0] - 2, m[1] - 2, 6, 3, p.ClothRed[3]);
+    c.Set(m[0], m[1] - 2, p.Grey[8]);
+  }
+  c.OutlineOuter(p.Outline);
+}
+
+void FallenLog(TCanvas& c) {
+  const TPalette& p = Colors();
+  GrassShadow(c, 0, 10, 16, 5);
+  c.FillRect(1, 6, 12, 6, p.Wood[2]);
+  c.HLine(1, 6, 12, p.Wood[3]);
+  c.HLine(1, 11, 12, p.Wood[1]);
+  c.FillEllipse(11, 6, 4, 6, p.Wood[4]);
+  c.Set(12, 8, p.Wood[2]);
+  c.Set(13, 9, p.Wood[3]);
+  c.Set(4, 5, p.Leaf[3]);
+  c.Set(5, 4, p.Leaf[4]);
+  c.OutlineOuter(p.Outline);
+}
+
+void Grave(TCanvas& c) {
+  const TPalette& p = Colors();
+  GrassShadow(c, 3, 12, 10, 3);
+  c.FillRect(7, 2, 2, 12, p.Wood[3]);
+  c.FillRect(3, 5, 10, 2, p.Wood[3]);
+  c.HLine(3, 5, 10, p.Wood[4]);
+  c.OutlineOuter(p.Outline);
+}
+
 TTileEntry E(const char* name, int passage) { return {name, passage, kTerrainPlain}; }
 
 std::vector<TUpperObject> UpperObjects() {
@@ -431,6 +541,16 @@ std::vector<TUpperObject> UpperObjects() {
       {1, 1, {E("Banner", kStar)}, Banner},
       {1, 1, {E("Chimney", kStar)}, Chimney},
       {1, 1, {E("FlowerBox", kBlocked)}, FlowerBox},
+      {1, 1, {E("InnSign", kBlocked)}, [](TCanvas& c) { ShopSign(c, 0); }},
+      {1, 1, {E("WeaponSign", kBlocked)}, [](TCanvas& c) { ShopSign(c, 1); }},
+      {1, 1, {E("HayBale", kBlocked)}, HayBale},
+      {1, 1, {E("Pumpkin", kBlocked)}, Pumpkin},
+      {1, 2, {E("ScarecrowTop", kStar), E("Scarecrow", kBlocked)}, Scarecrow},
+      {1, 2, {E("StatueTop", kStar), E("Statue", kBlocked)}, Statue},
+      {1, 1, {E("WallTorch", kStar)}, Torch},
+      {1, 1, {E("Mushrooms", kPass)}, Mushrooms},
+      {1, 1, {E("FallenLog", kBlocked)}, FallenLog},
+      {1, 1, {E("WoodenCross", kBlocked)}, Grave},
   };
 }
 
