@@ -30,7 +30,7 @@ enum class EOutfit { Tunic, Dress, Robe, Armour };
 struct TPersonLook {
   const TRamp* Skin;
   const TRamp* Hair;
-  EHair Hair_ = EHair::Short;
+  EHair HairStyle = EHair::Short;
   const TRamp* Top;
   const TRamp* Bottom;
   EOutfit Outfit = EOutfit::Tunic;

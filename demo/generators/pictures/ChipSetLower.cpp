@@ -29,8 +29,9 @@ TTilePainter Plain(EGround g) {
 TTilePainter Flowers(const TRamp& petals, uint32_t seed) {
   return [&petals, seed](TCanvas& c) {
     FillGround(c, EGround::Grass);
+    // Six flowers on a jittered grid, so they never sit on one another.
     TRandom rnd(seed);
-    for (int k = 0; k < 4; ++k) Flower(c, 2 + rnd.Below(12), 2 + rnd.Below(11), petals);
+    for (int k = 0; k < 6; ++k) Flower(c, 2 + (k % 3) * 5 + rnd.Below(2), 2 + (k / 3) * 7 + rnd.Below(3), petals);
   };
 }
 

@@ -51,7 +51,7 @@ void HeadShape(TCanvas& c, int top, const TRamp& r, int base) {
 void Hair(TCanvas& c, const TPersonLook& look, const TBody& b, int facing) {
   const TRamp& h = *look.Hair;
   int t = b.HeadTop, m = Mid(h);
-  if (look.Hair_ == EHair::Bald) {
+  if (look.HairStyle == EHair::Bald) {
     // A fringe over the ears only.
     for (int y = t + 6; y < t + 10; ++y) {
       if (facing != kFaceRight) { c.Set(5, y, h[m]); c.Set(18, y, h[m - 1]); }
@@ -79,7 +79,7 @@ void Hair(TCanvas& c, const TPersonLook& look, const TBody& b, int facing) {
   }
   // A shine on the crown.
   if (facing != kFaceUp) { c.Set(8, t + 2, h.Lightest()); c.Set(9, t + 2, h.Lightest()); }
-  switch (look.Hair_) {
+  switch (look.HairStyle) {
     case EHair::Spiky:
       for (int k = 0; k < 4; ++k) {
         int x = 7 + k * 3;
@@ -354,7 +354,7 @@ void DrawPerson(TCanvas& c, const TPersonLook& look, int facing, int pattern) {
   bool back = facing == kFaceUp;
   if (back) Pole(c, look, b, facing);
   CapeBehind(c, look, b, facing);
-  if (look.Hair_ == EHair::Long && facing == kFaceDown) Hair(c, look, b, facing);
+  if (look.HairStyle == EHair::Long && facing == kFaceDown) Hair(c, look, b, facing);
   Legs(c, look, b, facing, pattern);
   Torso(c, look, b, facing);
   Arms(c, look, b, facing, pattern);

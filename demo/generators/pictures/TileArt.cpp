@@ -28,11 +28,12 @@ void ShadedBox(TCanvas& c, int x, int y, int w, int h, int top, const TRamp& ram
 
 void Flower(TCanvas& c, int x, int y, const TRamp& petals) {
   const TPalette& p = Colors();
-  c.Set(x, y + 2, p.Grass[1]);
-  c.Set(x - 1, y, petals[petals.Count - 2]);
-  c.Set(x + 1, y, petals[petals.Count - 3 < 0 ? 0 : 1]);
-  c.Set(x, y - 1, petals.Lightest());
-  c.Set(x, y + 1, petals[1]);
+  int top = petals.Count - 1;
+  c.Set(x, y + 2, p.Grass[1]);  // the stalk's shadow
+  c.Set(x, y - 1, petals[top]);  // petals lit from the top left
+  c.Set(x - 1, y, petals[top - 1]);
+  c.Set(x + 1, y, petals[top - 2]);
+  c.Set(x, y + 1, petals[top - 2]);
   c.Set(x, y, p.Gold[3]);
 }
 
@@ -48,9 +49,9 @@ void Ball(TCanvas& c, int x, int y, int w, int h, const TRamp& ramp, double bias
     for (int i = x - 1; i <= x + w; ++i) {
       double nx = (i + 0.5 - (x + w / 2.0)) / (w / 2.0 + 0.9);
       double ny = (j + 0.5 - (y + h / 2.0)) / (h / 2.0 + 0.9);
-      double inner_x = (i + 0.5 - (x + w / 2.0)) / (w / 2.0);
-      double inner_y = (j + 0.5 - (y + h / 2.0)) / (h / 2.0);
-      if (nx * nx + ny * ny <= 1.0 && inner_x * inner_x + inner_y * inner_y > 1.0)
+      double ix = (i + 0.5 - (x + w / 2.0)) / (w / 2.0);
+      double iy = (j + 0.5 - (y + h / 2.0)) / (h / 2.0);
+      if (nx * nx + ny * ny <= 1.0 && ix * ix + iy * iy > 1.0)
         c.Set(i, j, p.Outline);
     }
   }
