@@ -1,0 +1,19 @@
+// Storage of the shared long-lived objects and command-line flags.
+#include "shell/Globals.h"
+
+namespace kelvast {
+
+TGlimraDraw* Display = nullptr;
+TMultiInput* Input = nullptr;
+TSonell* Sonell = nullptr;
+TQelMapTree* MapTree = nullptr;
+TQelMap* MapData = nullptr;
+TQelgSystem* GameSystem = nullptr;
+TQelSystemGraphic* SystemGraphic = nullptr;
+
+bool BattleTestMode = false;
+bool TestPlayMode = false;
+bool NormalPlay = true;
+bool ShowTitle = true;
+
+}  // namespace kelvast

@@ -1,0 +1,30 @@
+// The long-lived objects of a running game, created once by the program and shared by every unit.
+#pragma once
+
+namespace kelvast {
+
+class TGlimraDraw;
+class TMultiInput;
+class TSonell;
+class TQelMapTree;
+class TQelMap;
+class TQelgSystem;
+class TQelSystemGraphic;
+
+// The database is DataBase() (data/DataBaseObj.h).
+// Set by the program at start-up (and by test fixtures); null where a run has none.
+extern TGlimraDraw* Display;
+extern TMultiInput* Input;
+extern TSonell* Sonell;
+extern TQelMapTree* MapTree;
+extern TQelMap* MapData;
+extern TQelgSystem* GameSystem;
+extern TQelSystemGraphic* SystemGraphic;
+
+// Process-wide flags of the command line.
+extern bool BattleTestMode;
+extern bool TestPlayMode;
+extern bool NormalPlay;
+extern bool ShowTitle;
+
+}  // namespace kelvast

@@ -1,0 +1,132 @@
+// Creation, reset, writing and reading of the whole game state in the save file format.
+#include "shell/LGD_SaveData.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "data/CatalogJson.h"
+#include "data/FileLookup.h"
+#include "data/Stream.h"
+#include "shell/Globals.h"
+
+namespace kelvast {
+
+TQelgSaveData* SaveData = nullptr;
+
+TQelgSaveData::TQelgSaveData() {
+  GameSystem = &System;
+  SaveData = this;
+}
+
+TQelgSaveData::~TQelgSaveData() {
+  if (GameSystem == &System) GameSystem = nullptr;
+  if (SaveData == this) SaveData = nullptr;
+}
+
+std::vector<TQelgSaveData::TChunk> TQelgSaveData::Chunks() {
+  return {{100, &Header}, {101, &System}};
+}
+
+void TQelgSaveData::Reset() {
+  for (auto& chunk : Chunks()) chunk.Object->Reset();
+}
+
+std::string TQelgSaveData::SaveFileName(int32_t slot) {
+  std::string folder = SaveFolder();
+  ForceDirectories(folder);
+  char name[32];
+  std::snprintf(name, sizeof name, "Save%.2d.qsd", slot);
+  return FolderFilePath(folder, name);
+}
+
+void TQelgSaveData::FillHeader() {
+  Header.Reset();
+  Header.SaveTime = CurrentSaveTime();
+  // The leader's name, level, HP and the members' faces join here with the party.
+}
+
+std::vector<uint8_t> TQelgSaveData::Encode() {
+  TByteWriter writer;
+  writer.WriteCountedString(kMagic);
+  for (auto& chunk : Chunks()) {
+    auto bytes = chunk.Object->Encode();
+    writer.WriteCompressed(chunk.Id);
+    writer.WriteCompressed(static_cast<uint32_t>(bytes.size()));
+    writer.WriteBytes(bytes);
+  }
+  return std::move(writer.Bytes());
+}
+
+void TQelgSaveData::Decode(std::span<const uint8_t> bytes) {
+  if (HeaderOnly) Header.Reset();
+  else Reset();
+  TByteReader reader(bytes);
+  if (reader.ReadCountedString() != kMagic) throw EStreamReadError();
+  auto chunks = Chunks();
+  while (!reader.AtEnd()) {
+    uint32_t id = reader.ReadCompressed();
+    uint32_t length = reader.ReadCompressed();
+    TByteReader payload(reader.Take(length));
+    if (HeaderOnly) {
+      if (id == 100) {
+        Header.ReadFromStream(payload);
+        return;
+      }
+      continue;
+    }
+    for (auto& chunk : chunks)
+      if (chunk.Id == id) chunk.Object->ReadFromStream(payload);
+  }
+}
+
+bool TQelgSaveData::Load(int32_t slot) {
+  std::string path = SaveFileName(slot);
+  if (!std::filesystem::is_regular_file(path)) return false;
+  bool headerOnly = HeaderOnly;
+  HeaderOnly = false;
+  auto bytes = ReadWholeFile(path);
+  Decode(bytes);
+  HeaderOnly = headerOnly;
+  return true;
+}
+
+bool TQelgSaveData::LoadHeader(int32_t slot) {
+  Header.Reset();
+  try {
+    std::string path = SaveFileName(slot);
+    if (!std::filesystem::is_regular_file(path)) return false;
+    auto bytes = ReadWholeFile(path);
+    HeaderOnly = true;
+    Decode(bytes);
+    HeaderOnly = false;
+    return true;
+  } catch (const std::exception&) {
+    // A damaged file is an empty slot: nothing half-read stays behind.
+    HeaderOnly = false;
+    Header.Reset();
+    return false;
+  }
+}
+
+void TQelgSaveData::Save(int32_t slot) {
+  FillHeader();
+  auto bytes = Encode();
+  WriteWholeFile(SaveFileName(slot), bytes);
+}
+
+nlohmann::ordered_json TQelgSaveData::ToJson() {
+  nlohmann::ordered_json document;
+  document["Magic"] = kMagic;
+  for (auto& chunk : Chunks()) document[chunk.Object->Fields().ClassName()] = RecordToJson(*chunk.Object);
+  return document;
+}
+
+void TQelgSaveData::FromJson(const nlohmann::ordered_json& document) {
+  Reset();
+  for (auto& chunk : Chunks()) {
+    auto it = document.find(chunk.Object->Fields().ClassName());
+    if (it != document.end()) RecordFromJson(*chunk.Object, *it);
+  }
+}
+
+}  // namespace kelvast

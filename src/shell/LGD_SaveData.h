@@ -1,0 +1,66 @@
+// The root of the game state: creates, resets, saves and loads every game-state object.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/LGD_SaveHeader.h"
+#include "shell/LGD_System.h"
+
+namespace kelvast {
+
+class TQelgSaveData {
+ public:
+  static constexpr const char* kMagic = "QelSaveData";
+  static constexpr int kSlotCount = 15;
+
+  // Creates the game-state objects and points the shared globals at them.
+  TQelgSaveData();
+  ~TQelgSaveData();
+  TQelgSaveData(const TQelgSaveData&) = delete;
+  TQelgSaveData& operator=(const TQelgSaveData&) = delete;
+
+  TQelgSaveHeader Header;
+  TQelgSystem System;
+  // Read only the header (chunk 100), nothing else.
+  bool HeaderOnly = false;
+
+  // Every object back to its new-game state, in creation order.
+  void Reset();
+
+  // "Save%.2d.qsd" in the save folder, which is created when missing.
+  static std::string SaveFileName(int32_t slot);
+  // False, changing nothing, when the slot has no file; errors propagate.
+  bool Load(int32_t slot);
+  // Only the header; false for a missing or damaged file, whose header is then reset.
+  bool LoadHeader(int32_t slot);
+  // Writes the slot through a temporary file, so a failure keeps the old save.
+  void Save(int32_t slot);
+
+  // The whole file as the objects stand (Save refills the header first).
+  std::vector<uint8_t> Encode();
+  // The header describes the moment of saving: the time, the leader and the faces.
+  void FillHeader();
+  // Reads a whole file (resetting first unless HeaderOnly).
+  void Decode(std::span<const uint8_t> bytes);
+
+  // The file as JSON, keyed by class name, and back.
+  nlohmann::ordered_json ToJson();
+  void FromJson(const nlohmann::ordered_json& document);
+
+ private:
+  // One top-level chunk: its id and the record it holds.
+  struct TChunk {
+    uint32_t Id;
+    TCatalogBaseItem* Object;
+  };
+  std::vector<TChunk> Chunks();
+};
+
+extern TQelgSaveData* SaveData;
+
+}  // namespace kelvast
