@@ -165,7 +165,7 @@ void TQelWindow::Update() {
   } else if (OpenPhase >= 1 && OpenPhase <= 7) {
     ++OpenPhase;
   }
-  if (ClosePhase == kOpenPhases) {
+  if (ClosePhase == kClosedPhase) {
     ClosePhase = 0;
     if (OpenPhase == 0) {
       Release();

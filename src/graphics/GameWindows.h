@@ -40,6 +40,8 @@ class TQelWindow {
   // Pixels a sliding row moves per frame.
   static constexpr int32_t kScrollStep = 4;
   static constexpr int32_t kOpenPhases = 8;
+  // The closing phase at which a closing window is gone.
+  static constexpr int32_t kClosedPhase = 8;
   // Frames the active cursor shows each of its two pictures.
   static constexpr int32_t kBlinkFrames = 10;
 
