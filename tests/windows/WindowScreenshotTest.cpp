@@ -1,18 +1,16 @@
 // A screen of windows with Japanese and Latin text in the real fonts, checked on its pixels and written as a PNG.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "data/Errors.h"
 #include "data/TextCodec.h"
 #include "graphics/GR_System.h"
 #include "graphics/GW_Lists.h"
 #include "platform/MultiInput.h"
+#include "platform/Screenshot.h"
 #include "platform/SystemFont.h"
 
 namespace kelvast {
@@ -78,36 +76,6 @@ void PaintSkin(TQelSystemGraphic& system) {
   sheet.UpdateColorTable();
 }
 
-void WritePng(const std::string& path, const TGlimraBoard& board) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << path;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    FAIL() << "libpng could not write " << path;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(board.Width()), static_cast<png_uint_32>(board.Height()), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(static_cast<size_t>(board.Width()) * 3);
-  for (int32_t y = 0; y < board.Height(); ++y) {
-    const uint16_t* src = board.ScanLine(y);
-    for (int32_t x = 0; x < board.Width(); ++x) {
-      const uint16_t p = src[x];
-      row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(((p >> 11) & 31) * 255 / 31);
-      row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(((p >> 5) & 63) * 255 / 63);
-      row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>((p & 31) * 255 / 31);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(file);
-}
-
 // Pixels of `region` whose colour is text colour `c` of the skin.
 int32_t CountInk(const TGlimraBoard& board, const TRect& region, const TQelSystemGraphic& system, int32_t c) {
   const uint16_t ink = system.Sheet.ColorTable()[static_cast<size_t>(kTextBase + c)];
@@ -160,7 +128,7 @@ TEST(WindowScreenshot, JapaneseAndLatinTextInWindows) {
 
   const std::filesystem::path out = std::filesystem::path(KELVAST_BINARY_DIR) / "tests" / "windows";
   std::filesystem::create_directories(out);
-  WritePng((out / "window-screenshot.png").string(), screen);
+  WriteScreenshotPng(screen, (out / "window-screenshot.png").string());
 
   // Text of every colour used is on the screen where its window is.
   EXPECT_GT(CountInk(screen, TRect(0, 160, 320, 184), system, 0), 150);  // first message line
