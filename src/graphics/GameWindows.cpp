@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "graphics/GR_System.h"
-#include "platform/MultiInput.h"
+#include "platform/MultiInput.h"  // the button bits only
 
 namespace kelvast {
 
@@ -22,7 +22,7 @@ int32_t FloorMod(int32_t a, int32_t b) { return a - FloorDiv(a, b) * b; }
 TQelWindow::TQelWindow(const TWindowEnvironment& environment) : environment_(environment) {}
 
 uint16_t TQelWindow::RepeatButtons() const {
-  return environment_.Input != nullptr ? environment_.Input->Repeat : 0;
+  return environment_.Repeat != nullptr ? *environment_.Repeat : 0;
 }
 
 void TQelWindow::PlayCursorSound() const {

@@ -9,7 +9,6 @@
 namespace kelvast {
 
 class TQelSystemGraphic;
-class TMultiInput;
 
 // The system sounds windows and their scenes play; the game system connects
 // them to the sounds in force.
@@ -23,13 +22,15 @@ class TWindowSounds {
 };
 
 // What every window reaches outside itself: the skin and text renderer, the
-// input of this frame, the screen board it is drawn onto, and the sounds.
+// input's repeat word (TMultiInput::Repeat, read once per frame, so the
+// graphics layer needs no input object), the screen board it is drawn onto,
+// and the sounds.
 // One environment is made at start-up and shared by all windows; any member
 // may be null (no input moves no cursor, no sounds play nothing, no screen
 // draws nothing), which is what tests and tools without a display use.
 struct TWindowEnvironment {
   TQelSystemGraphic* SystemGraphic = nullptr;
-  const TMultiInput* Input = nullptr;
+  const uint16_t* Repeat = nullptr;
   TGlimraBoard* Screen = nullptr;
   TWindowSounds* Sounds = nullptr;
 };

@@ -15,7 +15,7 @@ class ListWindowsTest : public ::testing::Test {
   ListWindowsTest() {
     test::MakeCodedSkin(system);
     system.SetFont(&font);
-    environment = {&system, &input, &screen, &sounds};
+    environment = {&system, &input.Repeat, &screen, &sounds};
   }
   // Image pixel of the first ink row of a glyph drawn at (x, y).
   static uint8_t GlyphPixel(const TGlimraSheet& image, int32_t x, int32_t y) { return image.ScanLine(y + 2)[x]; }

@@ -96,7 +96,7 @@ TEST(WindowScreenshot, JapaneseAndLatinTextInWindows) {
   PaintSkin(system);
   TGlimraBoard screen(320, 240);
   TMultiInput input;
-  TWindowEnvironment environment{&system, &input, &screen, nullptr};
+  TWindowEnvironment environment{&system, &input.Repeat, &screen, nullptr};
 
   TQelHelpWindow help(environment);
   help.Setup(0, 0, 320, 32, false);

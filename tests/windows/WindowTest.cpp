@@ -33,7 +33,7 @@ class WindowTest : public ::testing::Test {
   WindowTest() {
     test::MakeCodedSkin(system);
     environment.SystemGraphic = &system;
-    environment.Input = &input;
+    environment.Repeat = &input.Repeat;
     environment.Screen = &screen;
     environment.Sounds = &sounds;
   }
