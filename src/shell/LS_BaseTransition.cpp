@@ -193,9 +193,17 @@ void TTransitionFrames::ComposeZoom(TGlimraBoard& screen, int32_t i) const {
   int64_t top = std::clamp<int64_t>(cy - height / 2, 0, kHeight - height);
   int32_t columns[kWidth];
   for (int32_t x = 0; x < kWidth; ++x) columns[x] = static_cast<int32_t>(left + x * width / kWidth);
+  int64_t previousRow = -1;
   for (int32_t y = 0; y < kHeight; ++y) {
-    const uint16_t* source = picture->ScanLine(static_cast<int32_t>(top + y * height / kHeight));
+    int64_t row = top + y * height / kHeight;
     uint16_t* target = screen.ScanLine(y);
+    // Enlarged rows repeat: copy the row just built instead of sampling again.
+    if (row == previousRow) {
+      std::copy(target - kWidth, target, target);
+      continue;
+    }
+    previousRow = row;
+    const uint16_t* source = picture->ScanLine(static_cast<int32_t>(row));
     for (int32_t x = 0; x < kWidth; ++x) target[x] = source[columns[x]];
   }
 }
@@ -205,9 +213,17 @@ void Mosaic(TGlimraBoard& screen, const TGlimraBoard& picture, int32_t a, int32_
   const int32_t d = a / 2;
   int32_t columns[kWidth];
   for (int32_t x = 0; x < kWidth; ++x) columns[x] = std::clamp(a * ((r + d + x) / a) - d, 0, kWidth - 1);
+  int32_t previousRow = -1;
   for (int32_t y = 0; y < kHeight; ++y) {
-    const uint16_t* source = picture.ScanLine(std::clamp(a * ((r + d + y) / a) - d, 0, kHeight - 1));
+    int32_t row = std::clamp(a * ((r + d + y) / a) - d, 0, kHeight - 1);
     uint16_t* target = screen.ScanLine(y);
+    // Every row of a square repeats the first.
+    if (row == previousRow) {
+      std::copy(target - kWidth, target, target);
+      continue;
+    }
+    previousRow = row;
+    const uint16_t* source = picture.ScanLine(row);
     for (int32_t x = 0; x < kWidth; ++x) target[x] = source[columns[x]];
   }
 }
