@@ -244,7 +244,8 @@ void TSonell::PlaySoundEx(const std::string& path, int volume, int tempo, int ba
     s.Report(path, error.what());
     return;
   }
-  if (ClampVolume(volume) == 0) return;
+  // Headless runs check the file (and report it) but mix nothing nobody hears.
+  if (ClampVolume(volume) == 0 || s.Output == EAudioOutput::Virtual) return;
   auto voice = std::make_unique<TWaveVoice>(std::make_unique<TDecodedSource>(std::move(data)), tempo, false);
   std::lock_guard<std::mutex> guard(s.Lock);
   s.Mixer->StartEffect(std::move(voice), volume, balance);

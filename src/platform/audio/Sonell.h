@@ -12,9 +12,9 @@ enum class EAudioOutput {
   // The system's sound device through SDL; a device thread pulls the mix. Without a device
   // the engine warns once and runs as Virtual.
   Device,
-  // No device (headless runs): nothing is heard and MIDI is not synthesised, but music time
-  // advances with the virtual clock (AdvanceFrame), so the position, "playing" and "played
-  // through" answer as in a real run.
+  // No device (headless runs): nothing is heard, MIDI is not synthesised and sound effects
+  // are checked but not mixed; music time advances with the virtual clock (AdvanceFrame),
+  // so the position, "playing" and "played through" answer as in a real run.
   Virtual,
   // Fully synthesised, rendered on demand by Render (the render-audio tool and tests).
   Offline,

@@ -11,8 +11,10 @@
 namespace kelvast {
 namespace {
 
-// Speex quality 3 is transparent for game sound effects at a fraction of the default's cost.
-constexpr int kResampleQuality = 3;
+// Speex quality 2 is clean for sound effects (mostly 11-22 kHz sources) at half the default's
+// cost; music, a single stream, can afford more.
+constexpr int kEffectQuality = 2;
+constexpr int kMusicQuality = 4;
 // Source frames read per step.
 constexpr size_t kInputChunk = 256;
 
@@ -45,7 +47,7 @@ TWaveVoice::TWaveVoice(std::unique_ptr<TFrameSource> source, int tempo, bool alw
     // The ratio num/den is source frames per output frame: rate × tempo% against the mix rate.
     SpeexResamplerState* state = speex_resampler_init_frac(
         static_cast<uint32_t>(channels_), rate * static_cast<uint32_t>(tempo), uint32_t{kMixRate} * 100,
-        rate * static_cast<uint32_t>(tempo) / 100, kMixRate, kResampleQuality, &error);
+        rate * static_cast<uint32_t>(tempo) / 100, kMixRate, alwaysResample ? kMusicQuality : kEffectQuality, &error);
     if (state) {
       resampler_ = std::make_unique<TResampler>();
       resampler_->State = state;
