@@ -38,11 +38,15 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.Headless, "no window and no audio device; a virtual 60 Hz clock");
   app.add_option("--frames", options.Frames, "stop after N frames")->check(CLI::NonNegativeNumber);
   app.add_option("--input", options.InputScript, "scripted input file")->check(CLI::ExistingFile);
-  app.add_option("--screenshot", screenshots, "F:PATH  write the screen of frame F as PNG");
+  app.add_option("--screenshot", screenshots, "F:PATH  write the screen of frame F as PNG")
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--dump-state", options.DumpState, "write the game state as JSON at exit");
   auto* seedOption = app.add_option("--seed", seed, "seed the random generator");
   app.add_flag("--bench", options.Bench, "print frames per second at exit");
-  app.add_option("--save-at", saveAt, "F:SLOT  save the game to SLOT at the end of frame F");
+  app.add_option("--save-at", saveAt, "F:SLOT  save the game to SLOT at the end of frame F")
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--load-slot", options.LoadSlot, "start from save slot SLOT")->check(CLI::Range(1, 99));
   app.add_option("words", words, "BattleTest|TestPlay HideTitle Window TROOP")->expected(0, 4);
   try {

@@ -25,6 +25,9 @@
 #include "shell/Globals.h"
 #include "shell/LGD_SaveData.h"
 #include "shell/LS_Base.h"
+#include "shell/LS_GameOver.h"
+#include "shell/LS_Title.h"
+#include "shell/WindowEnvironment.h"
 #include "shell/Random.h"
 
 namespace kelvast {
@@ -53,6 +56,7 @@ TQelGameMain::~TQelGameMain() {
   MapTree = nullptr;
   MapData = nullptr;
   SystemGraphic = nullptr;
+  GameWindowEnvironment = TWindowEnvironment{};
   if (sonell_) sonell_->Release();
   input_.reset();
   mapData_.reset();
@@ -111,13 +115,18 @@ void TQelGameMain::FormShow() {
   mapTree_->Load();
   DataBase().Load();
 
-  font_ = std::make_unique<TSystemFont>();
-  systemGraphic_ = std::make_unique<TQelSystemGraphic>(font_.get());
+  systemGraphic_ = std::make_unique<TQelSystemGraphic>(&SystemFont());
   SystemGraphic = systemGraphic_.get();
+  windowSounds_ = std::make_unique<TSystemWindowSounds>();
+  GameWindowEnvironment = TWindowEnvironment{SystemGraphic, &input_->Repeat, &display_->Board, windowSounds_.get()};
 
   saveData_ = std::make_unique<TQelgSaveData>();
   saveData_->Reset();
-  // Message pool, message window and the scenes join here as they are built.
+  // Message pool, message window and the other scenes join here as they are built.
+  auto title = std::make_unique<TQelTitleScene>(*display_, *input_, GameWindowEnvironment);
+  title->OnShutdown = [this] { display_->Terminate(); };
+  scenes_[6] = std::move(title);
+  scenes_[7] = std::make_unique<TQelGameOverScene>(*display_, *input_);
 }
 
 void TQelGameMain::GlimraDrawMain() {

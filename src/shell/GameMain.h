@@ -19,7 +19,7 @@ class TQelMap;
 class TQelgSaveData;
 class TQelSystemGraphic;
 class TQelScene;
-class TGameFont;
+class TSystemWindowSounds;
 
 // The four command-line words, compared whole and case-sensitively.
 struct TCommandLine {
@@ -70,7 +70,7 @@ class TQelGameMain {
 
   TPlayerOptions options_;
   std::unique_ptr<TGlimraDraw> display_;
-  std::unique_ptr<TGameFont> font_;
+  std::unique_ptr<TSystemWindowSounds> windowSounds_;
   std::unique_ptr<TQelSystemGraphic> systemGraphic_;
   std::unique_ptr<TSonell> sonell_;
   std::unique_ptr<TMultiInput> input_;

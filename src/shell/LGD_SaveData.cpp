@@ -6,6 +6,7 @@
 
 #include "data/CatalogJson.h"
 #include "data/FileLookup.h"
+#include "data/LD_MapTree.h"
 #include "data/Stream.h"
 #include "shell/Globals.h"
 
@@ -106,6 +107,13 @@ bool TQelgSaveData::LoadHeader(int32_t slot) {
     Header.Reset();
     return false;
   }
+}
+
+void TQelgSaveData::NewGame() {
+  Reset();
+  const auto& start = MapTree->StartPosition;
+  if (start.PartyMapId == 0) throw EKelvastError("Create Start Party Position");
+  if (OnMoveParty) OnMoveParty(start.PartyMapId, start.PartyX, start.PartyY);
 }
 
 void TQelgSaveData::Save(int32_t slot) {

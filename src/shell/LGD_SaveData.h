@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ class TQelgSaveData {
   bool Load(int32_t slot);
   // Only the header; false for a missing or damaged file, whose header is then reset.
   bool LoadHeader(int32_t slot);
+  // A new game: everything reset; the party goes to the map tree's start position
+  // ("Create Start Party Position" when there is none) through OnMoveParty.
+  void NewGame();
+  std::function<void(int32_t mapId, int32_t x, int32_t y)> OnMoveParty;
   // Writes the slot through a temporary file, so a failure keeps the old save.
   void Save(int32_t slot);
 
