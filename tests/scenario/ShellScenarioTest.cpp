@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "Scenario.h"
 #include "graphics/GlimraPng.h"
 #include "graphics/GlimraBitmap.h"
+#include "graphics/ImageBuilders.h"
 
 namespace kelvast::scenario {
 namespace {
@@ -23,19 +25,26 @@ TScenario EmptyGame(const std::string& name) {
   return game;
 }
 
-// Counts non-black pixels of a screenshot.
-int64_t LitPixels(const fs::path& png) {
+// Counts the pixels of a screenshot for which keep(red, green, blue) holds.
+template <typename F>
+int64_t CountPixels(const fs::path& png, F keep) {
   std::ifstream in(png, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   TGlimraBitmap bitmap;
   TByteReader reader(bytes);
   DecodePng(bitmap, reader);
-  int64_t lit = 0;
+  int64_t count = 0;
   for (int32_t y = 0; y < bitmap.Height; ++y) {
     const uint8_t* row = bitmap.ScanLine(y);
-    for (int32_t x = 0; x < bitmap.Width * 3; ++x) lit += row[x] != 0 ? 1 : 0;
+    // The decoder keeps a truecolour PNG's bytes in blue, green, red order.
+    for (int32_t x = 0; x < bitmap.Width; ++x) count += keep(row[3 * x + 2], row[3 * x + 1], row[3 * x]) ? 1 : 0;
   }
-  return lit;
+  return count;
+}
+
+// Counts non-black pixels of a screenshot.
+int64_t LitPixels(const fs::path& png) {
+  return CountPixels(png, [](int r, int g, int b) { return r != 0 || g != 0 || b != 0; });
 }
 
 TEST(PlayerStartUp, RunsHeadlessForTheGivenFramesAndDumpsTheState) {
@@ -76,12 +85,48 @@ TEST(TitleScene, LogosOnlyInNormalPlay) {
   auto run = game.Play({"--frames", "60", "--screenshot", "30:" + black, "--screenshot", "50:" + logo});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_EQ(LitPixels(black), 0);
-  EXPECT_GT(LitPixels(logo), 10000);
+  EXPECT_GT(LitPixels(logo), 3000);
 
   std::string testPlay = game.Path("testplay.png").string();
   run = game.Play({"--frames", "60", "--screenshot", "50:" + testPlay, "TestPlay"});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_EQ(LitPixels(testPlay), 0);  // no logo, and this game has no title picture or skin
+}
+
+TEST(TitleScene, HeldResetKeyKeepsTheScreenBlackUntilReleaseAndTheLogosDoNotReturn) {
+  TScenario game("reset");
+  game.WriteSource("Database.json", {{"Magic", "QelDataBase"},
+                                     {"TQelDataBase", {{"TQelSystem", {{"TitleGraphic", "Red"}}}}}});
+  game.WriteSource("MapTree.json", {{"Magic", "QelMapTree"}, {"TQelMapTree", nlohmann::ordered_json::object()}});
+  game.WriteIni();
+  ASSERT_EQ(game.Build(), 0);
+  std::vector<uint8_t> palette(768, 0);
+  palette[3] = 255;  // index 1: pure red
+  fs::create_directories(game.Project() / "Title");
+  auto png = test::MakeIndexedPng(320, 240, std::vector<uint8_t>(320 * 240, 1), palette);
+  std::ofstream(game.Project() / "Title" / "Red.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+  // Logos end by tick 330 and the title is up by 380; F12 goes down at 400 and is let go after tick 440.
+  std::vector<std::string> arguments{"--frames", "600"};
+  std::map<int, fs::path> shots;
+  for (int frame : {50, 380, 401, 450, 459, 470, 600}) {
+    shots[frame] = game.Path("reset" + std::to_string(frame) + ".png");
+    arguments.insert(arguments.end(), {"--screenshot", std::to_string(frame) + ":" + shots[frame].string()});
+  }
+  auto run = game.Play(arguments, "400-440 f12\n");
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  auto red = [](int r, int g, int b) { return r == 255 && g == 0 && b == 0; };
+  auto notRedShade = [](int, int g, int b) { return g != 0 || b != 0; };
+  EXPECT_GT(LitPixels(shots[50]), 3000);
+  EXPECT_EQ(CountPixels(shots[50], red), 0);
+  EXPECT_GT(CountPixels(shots[380], red), 70000);  // the title picture under its (skinless) window
+  for (int frame : {401, 450, 459}) EXPECT_EQ(LitPixels(shots[frame]), 0) << "frame " << frame;
+  // After the reset the title fades straight in: no logo comes between.
+  EXPECT_GT(LitPixels(shots[470]), 0);
+  EXPECT_EQ(CountPixels(shots[470], notRedShade), 0);
+  EXPECT_GT(CountPixels(shots[600], red), 70000);
+  EXPECT_EQ(run.State["Scene"], 6);
 }
 
 }  // namespace
