@@ -36,10 +36,29 @@ kelvast_demo_generator(sounds sound)
 
 add_custom_target(kelvast_demo_media ALL DEPENDS ${demo_stamps})
 
-# The media tests read what the generators wrote, through the player's own
-# image decoders; they need only the data and graphics layers, so they build
-# and run while the game layers are still growing.
+# The game itself: kelvast-demo-game turns demo/game/ (the database, the map tree and the
+# maps as text layouts with their events) into the data tool's JSON, with the chipset
+# tables the pictures tool wrote; kelvast-tool builds the project's data files from it.
+set(demo_game_dir ${CMAKE_CURRENT_SOURCE_DIR}/game)
+file(GLOB demo_game_sources CONFIGURE_DEPENDS ${demo_gen_dir}/game/*.cpp)
+file(GLOB demo_game_json CONFIGURE_DEPENDS ${demo_game_dir}/*.json ${demo_game_dir}/*.ini)
+add_executable(kelvast-demo-game ${demo_game_sources})
+target_link_libraries(kelvast-demo-game PRIVATE kelvast_demo_common nlohmann_json::nlohmann_json PNG::PNG)
+set(demo_game_stamp ${CMAKE_BINARY_DIR}/demo/stamps/game.stamp)
+add_custom_command(
+  OUTPUT ${demo_game_stamp}
+  COMMAND kelvast-demo-game ${demo_game_dir} ${KELVAST_DEMO_GENERATED} ${KELVAST_DEMO_PROJECT}
+  COMMAND kelvast-tool build-project ${KELVAST_DEMO_GENERATED}/source ${KELVAST_DEMO_PROJECT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${demo_game_dir}/Kelvast.ini ${KELVAST_DEMO_PROJECT}/Kelvast.ini
+  COMMAND ${CMAKE_COMMAND} -E touch ${demo_game_stamp}
+  DEPENDS kelvast-demo-game kelvast-tool ${demo_stamps} ${demo_game_json}
+  COMMENT "Building the demo game's data files"
+  VERBATIM)
+add_custom_target(kelvast_demo ALL DEPENDS ${demo_game_stamp})
+
+# The demo tests read what the generators wrote through the player's own decoders and
+# readers, and run the player on the built game through the scenario harness.
 if(TARGET test_demo)
-  set_property(TARGET test_demo PROPERTY LINK_LIBRARIES kelvast_graphics GTest::gtest GTest::gtest_main)
-  add_dependencies(test_demo kelvast_demo_media)
+  target_sources(test_demo PRIVATE ${PROJECT_SOURCE_DIR}/tests/scenario/Scenario.cpp)
+  add_dependencies(test_demo kelvast_demo)
 endif()
