@@ -10,6 +10,8 @@ TQelMapTree* MapTree = nullptr;
 TQelMap* MapData = nullptr;
 TQelgSystem* GameSystem = nullptr;
 TQelSystemGraphic* SystemGraphic = nullptr;
+TQelgPlayer* Actors = nullptr;
+TQelgPartyInfo* PartyInfo = nullptr;
 
 bool BattleTestMode = false;
 bool TestPlayMode = false;

@@ -10,6 +10,8 @@ class TQelMapTree;
 class TQelMap;
 class TQelgSystem;
 class TQelSystemGraphic;
+class TQelgPlayer;
+class TQelgPartyInfo;
 
 // The database is DataBase() (data/DataBaseObj.h).
 // Set by the program at start-up (and by test fixtures); null where a run has none.
@@ -20,6 +22,9 @@ extern TQelMapTree* MapTree;
 extern TQelMap* MapData;
 extern TQelgSystem* GameSystem;
 extern TQelSystemGraphic* SystemGraphic;
+// The actors' states and the party, owned by the save data.
+extern TQelgPlayer* Actors;
+extern TQelgPartyInfo* PartyInfo;
 
 // Process-wide flags of the command line.
 extern bool BattleTestMode;

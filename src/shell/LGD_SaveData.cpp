@@ -14,22 +14,43 @@ namespace kelvast {
 
 TQelgSaveData* SaveData = nullptr;
 
+namespace {
+// A list is keyed in JSON by its item class without the "Item": TQelgPlayerItem -> TQelgPlayer.
+std::string ListClassName(const TCatalog& list) {
+  std::string name = list.ItemClassName();
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, "Item") == 0) name.resize(name.size() - 4);
+  return name;
+}
+}  // namespace
+
 TQelgSaveData::TQelgSaveData() {
   GameSystem = &System;
+  Actors = &ActorStates;
+  PartyInfo = &Party;
   SaveData = this;
 }
 
 TQelgSaveData::~TQelgSaveData() {
   if (GameSystem == &System) GameSystem = nullptr;
+  if (Actors == &ActorStates) Actors = nullptr;
+  if (PartyInfo == &Party) PartyInfo = nullptr;
   if (SaveData == this) SaveData = nullptr;
 }
 
 std::vector<TQelgSaveData::TChunk> TQelgSaveData::Chunks() {
-  return {{100, &Header}, {101, &System}};
+  return {
+      {100, &Header, nullptr, {}},
+      {101, &System, nullptr, {}},
+      {108, nullptr, &ActorStates, [this] { ActorStates.Reset(); }},
+      {109, &Party, nullptr, {}},
+  };
 }
 
 void TQelgSaveData::Reset() {
-  for (auto& chunk : Chunks()) chunk.Object->Reset();
+  for (auto& chunk : Chunks()) {
+    if (chunk.List) chunk.ResetList();
+    else chunk.Object->Reset();
+  }
 }
 
 std::string TQelgSaveData::SaveFileName(int32_t slot) {
@@ -43,14 +64,27 @@ std::string TQelgSaveData::SaveFileName(int32_t slot) {
 void TQelgSaveData::FillHeader() {
   Header.Reset();
   Header.SaveTime = CurrentSaveTime();
-  // The leader's name, level, HP and the members' faces join here with the party.
+  if (const TQelgPlayerItem* leader = Party.Member(0)) {
+    Header.LeaderName = leader->GetName();
+    Header.LeaderLevel = leader->Level;
+    Header.LeaderHP = leader->HP;
+  }
+  for (int k = 0; k < TQelgSaveHeader::kFaceCount; ++k)
+    if (const TQelgPlayerItem* member = Party.Member(k)) Header.SetFace(k, member->GetFaceName(), member->GetFaceIndex());
 }
 
 std::vector<uint8_t> TQelgSaveData::Encode() {
   TByteWriter writer;
   writer.WriteCountedString(kMagic);
   for (auto& chunk : Chunks()) {
-    auto bytes = chunk.Object->Encode();
+    std::vector<uint8_t> bytes;
+    if (chunk.List) {
+      TByteWriter list;
+      chunk.List->WriteToStream(list);
+      bytes = std::move(list.Bytes());
+    } else {
+      bytes = chunk.Object->Encode();
+    }
     writer.WriteCompressed(chunk.Id);
     writer.WriteCompressed(static_cast<uint32_t>(bytes.size()));
     writer.WriteBytes(bytes);
@@ -75,8 +109,11 @@ void TQelgSaveData::Decode(std::span<const uint8_t> bytes) {
       }
       continue;
     }
-    for (auto& chunk : chunks)
-      if (chunk.Id == id) chunk.Object->ReadFromStream(payload);
+    for (auto& chunk : chunks) {
+      if (chunk.Id != id) continue;
+      if (chunk.List) chunk.List->ReadFromStream(payload);
+      else chunk.Object->ReadFromStream(payload);
+    }
   }
 }
 
@@ -125,16 +162,22 @@ void TQelgSaveData::Save(int32_t slot) {
 nlohmann::ordered_json TQelgSaveData::ToJson() {
   nlohmann::ordered_json document;
   document["Magic"] = kMagic;
-  for (auto& chunk : Chunks()) document[chunk.Object->Fields().ClassName()] = RecordToJson(*chunk.Object);
+  for (auto& chunk : Chunks()) {
+    if (chunk.List) document[ListClassName(*chunk.List)] = ListToJson(*chunk.List);
+    else document[chunk.Object->Fields().ClassName()] = RecordToJson(*chunk.Object);
+  }
   return document;
 }
 
 void TQelgSaveData::FromJson(const nlohmann::ordered_json& document) {
   Reset();
   for (auto& chunk : Chunks()) {
-    auto it = document.find(chunk.Object->Fields().ClassName());
-    if (it != document.end()) RecordFromJson(*chunk.Object, *it);
+    auto it = document.find(chunk.List ? ListClassName(*chunk.List) : chunk.Object->Fields().ClassName());
+    if (it == document.end()) continue;
+    if (chunk.List) ListFromJson(*chunk.List, *it);
+    else RecordFromJson(*chunk.Object, *it);
   }
+  ActorStates.Complete();
 }
 
 }  // namespace kelvast

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/LGD_PartyInfo.h"
+#include "battle/LGD_Player.h"
 #include "shell/LGD_SaveHeader.h"
 #include "shell/LGD_System.h"
 
@@ -27,6 +29,8 @@ class TQelgSaveData {
 
   TQelgSaveHeader Header;
   TQelgSystem System;
+  TQelgPlayer ActorStates;
+  TQelgPartyInfo Party;
   // Read only the header (chunk 100), nothing else.
   bool HeaderOnly = false;
 
@@ -58,10 +62,12 @@ class TQelgSaveData {
   void FromJson(const nlohmann::ordered_json& document);
 
  private:
-  // One top-level chunk: its id and the record it holds.
+  // One top-level chunk: its id and the record or list it holds.
   struct TChunk {
     uint32_t Id;
-    TCatalogBaseItem* Object;
+    TCatalogBaseItem* Object = nullptr;
+    TCatalog* List = nullptr;
+    std::function<void()> ResetList;  // a list's new-game state
   };
   std::vector<TChunk> Chunks();
 };
