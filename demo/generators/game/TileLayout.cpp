@@ -47,13 +47,10 @@ int ShapeVariant(const TNeighbours& o) {
 
 namespace {
 
-constexpr uint16_t kBridgeAcross = 5012, kBridgeAlong = 5013;
-
 // The kind a cell belongs to for shaping: all water is one region (kinds meet through the
 // deep-corner pieces instead of shores); each autotile is its own region.
 int RegionOf(uint16_t id) {
-  // A bridge spans water: the water under it runs on without a bank.
-  if (IsWaterTile(id) || id == kBridgeAcross || id == kBridgeAlong) return -1;
+  if (IsWaterTile(id) || id == kBridgeAcrossId || id == kBridgeAlongId) return -1;
   if (IsAutotile(id)) return id / 50;
   return id;
 }

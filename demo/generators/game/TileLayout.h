@@ -27,6 +27,8 @@ class TTileNames {
 // Tile id groups: water kinds 0..2 (ids 0..2999) and terrain autotiles (4000..4599) are
 // compositions whose shape the neighbours decide; everything else is a single tile.
 bool IsWaterTile(uint16_t id);
+// Bridges span water, so the water under them runs on without a bank.
+inline constexpr uint16_t kBridgeAcrossId = 5012, kBridgeAlongId = 5013;
 bool IsAutotile(uint16_t id);
 
 // Variant 0..46 of an autotile or water cell from the sides and diagonals where the

@@ -81,6 +81,9 @@ ordered BuildMap(const ordered& source, const json& sharedLegend, const TTileNam
 int Run(const fs::path& sourceDir, const fs::path& generated, const fs::path& project) {
   const json chipsetWorld = ReadJson<json>(generated / "ChipSetWorld.json");
   const TTileNames names(chipsetWorld["TileIds"]);
+  // The shaping treats bridges as water by their ids; make sure the sheet still has them there.
+  if (names.Id("BridgeAcross") != kBridgeAcrossId || names.Id("BridgeAlong") != kBridgeAlongId)
+    throw std::runtime_error("the bridge tiles moved in the chipset; update TileLayout.h");
   const json legend = ReadJson<json>(sourceDir / "Legend.json");
   const fs::path out = generated / "source", previews = generated / "preview";
   fs::remove_all(out);
