@@ -5,6 +5,7 @@
 
 #include "data/FileLookup.h"
 #include "data/LD_ChipSet.h"
+#include "graphics/GlimraBlit.h"
 
 namespace kelvast {
 
@@ -295,10 +296,45 @@ TQelTileSource TQelChipSetGraphic::SourceOf(int32_t tileId, int64_t frame) const
   return source;
 }
 
+bool TQelChipSetGraphic::DrawWhole(TGlimraBoard& board, int32_t x, int32_t y, const TQelTileSource& source) {
+  if (x < 0 || y < 0 || int64_t{x} + kTileSize > board.Width() || int64_t{y} + kTileSize > board.Height())
+    return false;
+  const bool whole = !source.Composed || source.QuartersAdjacent();
+  for (const TPoint& cell : source.Cells)
+    if (cell.X < 0 || cell.Y < 0 || (cell.X + (whole ? 2 : 1)) * kCellSize > Sheet.Width() ||
+        (cell.Y + (whole ? 2 : 1)) * kCellSize > Sheet.Height())
+      return false;
+  // The tile lies inside the board: one pen for all sixteen rows, as the board's own draw would set it.
+  Sheet.SetBrightness(board.Brightness);
+  const TBlitPen pen = PenFor(Sheet);
+  for (int32_t row = 0; row < kTileSize; ++row) {
+    uint16_t* target = board.ScanLine(y + row) + x;
+    if (whole) {
+      const TPoint cell = source.Cells[0];
+      BlitRow(pen, target, Sheet.ScanLine(cell.Y * kCellSize + row) + cell.X * kCellSize, kTileSize);
+      continue;
+    }
+    const size_t top = row < kCellSize ? 0 : 2;
+    const TPoint left = source.Cells[top], right = source.Cells[top + 1];
+    const int32_t inCell = row % kCellSize;
+    BlitRow(pen, target, Sheet.ScanLine(left.Y * kCellSize + inCell) + left.X * kCellSize, kCellSize);
+    BlitRow(pen, target + kCellSize, Sheet.ScanLine(right.Y * kCellSize + inCell) + right.X * kCellSize, kCellSize);
+  }
+  return true;
+}
+
 void TQelChipSetGraphic::DrawTile(TGlimraBoard& board, int32_t x, int32_t y, int32_t size, int32_t tileId,
                                   int64_t frame) {
   const TQelTileSource source = SourceOf(tileId, frame);
   if (source.Empty) return;
+  // A kind without index 0 looks the same drawn opaque, and the opaque copy has no per-pixel test.
+  struct TOpaqueWhileSolid {
+    TGlimraSheet& Sheet;
+    bool Saved;
+    ~TOpaqueWhileSolid() { Sheet.Transparent = Saved; }
+  } restore{Sheet, Sheet.Transparent};
+  if (IsTileSolid(tileId)) Sheet.Transparent = false;
+  if (size == kTileSize && DrawWhole(board, x, y, source)) return;
   if (!source.Composed || source.QuartersAdjacent()) {
     const TRect from = CellRect(source.Cells[0], 2);
     if (size == kTileSize)

@@ -84,6 +84,10 @@ class TQelChipSetGraphic {
   // The frame of the water cycle (0, 1 or 2) and of animated tiles (0..3) at a frame counter.
   int32_t WaterFrame(int64_t frame) const;
   static int32_t AnimatedTileFrame(int64_t frame);
+
+ private:
+  // Draws a 16 x 16 tile lying wholly inside the board row by row; false when it does not.
+  bool DrawWhole(TGlimraBoard& board, int32_t x, int32_t y, const TQelTileSource& source);
 };
 
 }  // namespace kelvast
