@@ -14,24 +14,19 @@ enum class TBlitMode : uint8_t {
   Opaque,       // every index drawn
 };
 
-// How one sheet draws: its mode, its colour table and, for blending, the source weight.
+// How one sheet draws: its mode, its colour table and, for blending, the source
+// weight; and the table split into low and high bytes for the wide row loops.
 struct TBlitPen {
   TBlitMode Mode = TBlitMode::Opaque;
   const uint16_t* Table = nullptr;
   uint32_t Alpha = 256;  // Opacity + 1: the source's share in 256ths
+  bool Wide = false;     // LowBytes and HighBytes are filled and the wide loops may run
+  alignas(64) uint8_t LowBytes[256];
+  alignas(64) uint8_t HighBytes[256];
 };
 
-inline TBlitPen PenFor(const TGlimraSheet& sheet) {
-  TBlitPen pen;
-  pen.Table = sheet.ColorTable().data();
-  if (sheet.Opacity <= 254) {
-    pen.Mode = TBlitMode::Blended;
-    pen.Alpha = static_cast<uint32_t>(sheet.Opacity < 0 ? 0 : sheet.Opacity) + 1;
-  } else {
-    pen.Mode = sheet.Transparent ? TBlitMode::Transparent : TBlitMode::Opaque;
-  }
-  return pen;
-}
+// The pen of a sheet for one draw call (built once per call, not per row).
+TBlitPen PenFor(const TGlimraSheet& sheet);
 
 // Each 5-6-5 channel becomes (s * a + d * (257 - a)) div 256.
 inline uint16_t BlendPixel(uint32_t s, uint32_t d, uint32_t a) {
@@ -58,5 +53,10 @@ inline void BlitPixel(const TBlitPen& pen, uint16_t& d, uint8_t c) {
 
 // Draws count indices from src onto dst with the pen.
 void BlitRow(const TBlitPen& pen, uint16_t* dst, const uint8_t* src, size_t count);
+
+// Whether this processor has the byte-permute instructions of the wide row
+// loops; they are used when it does, unless switched off (tests compare both).
+bool WideBlitAvailable();
+void EnableWideBlit(bool enabled);
 
 }  // namespace kelvast

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -31,7 +32,8 @@ inline std::vector<uint8_t> ZlibCompress(std::span<const uint8_t> data, int leve
 
 // A PNG assembled chunk by chunk, so tests can split, reorder and corrupt chunks.
 struct TPngWriter {
-  std::vector<uint8_t> Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<uint8_t> Bytes = std::vector<uint8_t>(std::begin(kSignature), std::end(kSignature));
 
   TPngWriter& Chunk(std::string_view type, std::span<const uint8_t> data) {
     PutBigEndian32(Bytes, static_cast<uint32_t>(data.size()));
