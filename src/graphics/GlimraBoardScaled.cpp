@@ -1,6 +1,7 @@
 // Scaled sheet drawing onto a board: stretched, zoomed about a pivot, rotated, and wave-distorted.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -92,12 +93,28 @@ void TGlimraBoard::StretchDraw(const TRect& destRect, TGlimraSheet& sheet, const
 
   sheet.SetBrightness(Brightness);
   const TBlitPen pen = PenFor(sheet);
-  std::vector<uint8_t> indices(columnMap.size());
+  const size_t count = columnMap.size();
+  // Unscaled across: the sheet row itself is the row of indices.
+  const bool straight = srcW == destW;
+  std::vector<uint8_t> indices(straight ? 0 : count);
+  int32_t gatheredRow = -1;
   for (size_t k = 0; k < rowMap.size(); ++k) {
+    uint16_t* dst = ScanLine(static_cast<int32_t>(firstY) + static_cast<int32_t>(k)) + firstX;
+    // An opaque row that repeats the sheet row above it repeats its pixels too.
+    if (pen.Mode == TBlitMode::Opaque && k > 0 && rowMap[k] == rowMap[k - 1]) {
+      std::memcpy(dst, dst - width_, count * sizeof(uint16_t));
+      continue;
+    }
     const uint8_t* src = sheet.ScanLine(rowMap[k]);
-    for (size_t i = 0; i < columnMap.size(); ++i) indices[i] = src[columnMap[i]];
-    BlitRow(pen, ScanLine(static_cast<int32_t>(firstY) + static_cast<int32_t>(k)) + firstX, indices.data(),
-            indices.size());
+    if (straight) {
+      BlitRow(pen, dst, src + columnMap[0], count);
+      continue;
+    }
+    if (rowMap[k] != gatheredRow) {
+      for (size_t i = 0; i < count; ++i) indices[i] = src[columnMap[i]];
+      gatheredRow = rowMap[k];
+    }
+    BlitRow(pen, dst, indices.data(), count);
   }
 }
 
@@ -199,8 +216,24 @@ void TGlimraBoard::DrawWave(int32_t x, int32_t y, TGlimraSheet& sheet, const TRe
 
   sheet.SetBrightness(Brightness);
   const TBlitPen pen = PenFor(sheet);
-  std::vector<uint8_t> indices;
-  indices.reserve(static_cast<size_t>(width_));
+  // The column map srcRect.Left + min(srcW - 1, srcW * i div spanW) only
+  // grows with i, so the columns that lie on the sheet are one run
+  // [validFirst, validLast), found once by bisection.
+  const auto columnAt = [&](int64_t i) {
+    return srcRect.Left + std::min<int64_t>(srcW - 1, static_cast<int64_t>(static_cast<__int128>(srcW) * i / spanW));
+  };
+  const auto firstReaching = [&](int64_t column) {  // the first i whose column is at least `column`
+    int64_t low = 0, high = destW;
+    while (low < high) {
+      const int64_t middle = low + (high - low) / 2;
+      if (columnAt(middle) >= column) high = middle; else low = middle + 1;
+    }
+    return low;
+  };
+  const int64_t validFirst = firstReaching(0);
+  const int64_t validLast = firstReaching(sheet.Width());
+
+  std::vector<uint8_t> indices(static_cast<size_t>(width_));
   const int64_t stepWhole = srcW / spanW;
   const int64_t stepPart = srcW % spanW;
   for (int64_t j = 0; j < clippedDestH; ++j) {
@@ -209,33 +242,32 @@ void TGlimraBoard::DrawWave(int32_t x, int32_t y, TGlimraSheet& sheet, const TRe
     if (sheetRow < 0) continue;
     const int64_t wave = (j * 256 * clippedSrcH) / clippedDestH / period + phase;
     const int64_t offset = TruncCoordinate(Sin256(static_cast<int32_t>(wave & 255)) * amplitude * zoom);
-    // Columns are cut per row, after the shift.
-    const int64_t first = std::max<int64_t>(0, -left - offset);
-    const int64_t last = std::min<int64_t>(destW, width_ - left - offset);
+    // Columns are cut per row, after the shift, and to the sheet.
+    const int64_t first = std::max<int64_t>({0, -left - offset, validFirst});
+    const int64_t last = std::min<int64_t>({destW, width_ - left - offset, validLast});
     if (first >= last) continue;
-
-    // Column map by stepping: srcW * i div spanW without a division per pixel.
-    indices.clear();
+    const auto count = static_cast<size_t>(last - first);
+    uint16_t* dst = ScanLine(static_cast<int32_t>(destTop + j)) + (left + offset + first);
     const uint8_t* src = sheet.ScanLine(static_cast<int32_t>(sheetRow));
-    int64_t whole = srcW * first / spanW;
-    int64_t part = srcW * first % spanW;
-    int64_t drawFrom = first;
-    for (int64_t i = first; i < last; ++i) {
-      const int64_t column = srcRect.Left + std::min(srcW - 1, whole);
-      if (column < 0) {
-        ++drawFrom;
-      } else if (column >= sheet.Width()) {
-        break;  // the map only grows: the rest of the row is off the sheet too
-      } else {
-        indices.push_back(src[column]);
-      }
+
+    // Unscaled across and short of the last column: the sheet row is the row of indices.
+    if (srcW == spanW && last <= srcW) {
+      BlitRow(pen, dst, src + srcRect.Left + first, count);
+      continue;
+    }
+    // The column map by stepping: srcW * i div spanW without a division per pixel.
+    int64_t whole = static_cast<int64_t>(static_cast<__int128>(srcW) * first / spanW);
+    int64_t part = static_cast<int64_t>(static_cast<__int128>(srcW) * first % spanW);
+    const uint8_t* rowStart = src + srcRect.Left;
+    for (size_t i = 0; i < count; ++i) {
+      indices[i] = rowStart[std::min(srcW - 1, whole)];
       whole += stepWhole;
       part += stepPart;
-      if (part >= spanW) ++whole, part -= spanW;
+      const bool carry = part >= spanW;
+      whole += carry;
+      part -= carry ? spanW : 0;
     }
-    if (indices.empty()) continue;
-    BlitRow(pen, ScanLine(static_cast<int32_t>(destTop + j)) + (left + offset + drawFrom), indices.data(),
-            indices.size());
+    BlitRow(pen, dst, indices.data(), count);
   }
 }
 

@@ -1,0 +1,130 @@
+// Stretched and waved draws over many random rectangles, zooms and modes, pixel for pixel against the sampling
+// rules written out one pixel at a time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "ImageBuilders.h"
+#include "graphics/GlimraSheet.h"
+
+namespace kelvast {
+namespace {
+
+// What one drawn pixel does to the board in the sheet's mode.
+void Put(std::vector<uint16_t>& board, int64_t x, int64_t y, const TGlimraSheet& sheet, uint8_t index) {
+  ASSERT_TRUE(x >= 0 && x < 320 && y >= 0 && y < 240) << x << "," << y;
+  uint16_t& d = board[static_cast<size_t>(y * 320 + x)];
+  const uint32_t s = sheet.ColorTable()[index];
+  if (sheet.Opacity <= 254) {
+    if (index == 0) return;
+    const uint32_t a = static_cast<uint32_t>(std::max(sheet.Opacity, 0)) + 1, b = 257 - a;
+    const uint32_t r = ((s >> 11) * a + (d >> 11) * b) / 256;
+    const uint32_t g = (((s >> 5) & 63) * a + ((d >> 5) & 63) * b) / 256;
+    const uint32_t bl = ((s & 31) * a + (d & 31) * b) / 256;
+    d = static_cast<uint16_t>((r << 11) | (g << 5) | bl);
+  } else if (!(sheet.Transparent && index == 0)) {
+    d = static_cast<uint16_t>(s);
+  }
+}
+
+std::vector<uint16_t> Background(std::mt19937& random) {
+  std::vector<uint16_t> pixels(320 * 240);
+  for (uint16_t& p : pixels) p = static_cast<uint16_t>(random());
+  return pixels;
+}
+
+TGlimraBoard BoardOf(const std::vector<uint16_t>& pixels) {
+  TGlimraBoard board(320, 240);
+  std::copy(pixels.begin(), pixels.end(), board.Pixels().begin());
+  return board;
+}
+
+void RandomSheet(TGlimraSheet& sheet, std::mt19937& random) {
+  test::FillSheet(sheet, 37, 23, [&](int, int) { return random() % 3 == 0 ? 0 : random() % 256; });
+  const int modes[][2] = {{255, 0}, {255, 1}, {200, 0}, {0, 1}};
+  const auto& mode = modes[random() % 4];
+  sheet.Opacity = mode[0];
+  sheet.Transparent = mode[1] != 0;
+}
+
+int32_t Between(std::mt19937& random, int32_t low, int32_t high) {
+  return low + static_cast<int32_t>(random() % static_cast<uint32_t>(high - low + 1));
+}
+
+// Each destination pixel takes source pixel (Left + dx * srcW div destW, Top + dy * srcH div destH) of the
+// unclipped rectangles; pixels off the board or sampling off the sheet are not drawn.
+TEST(ScaledDrawSweep, StretchDraw) {
+  std::mt19937 random(2024);
+  TGlimraSheet sheet;
+  for (int trial = 0; trial < 300; ++trial) {
+    RandomSheet(sheet, random);
+    const TRect source = RectOfSize(Between(random, -6, 30), Between(random, -6, 18), Between(random, 1, 45),
+                                    Between(random, 1, 30));
+    const int32_t destW = trial % 3 == 0 ? source.Width() : Between(random, 1, 400);
+    const TRect dest = RectOfSize(Between(random, -60, 330), Between(random, -60, 250), destW, Between(random, 1, 300));
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " dest " << dest.Left << "," << dest.Top << " "
+                                    << dest.Width() << "x" << dest.Height() << " source " << source.Left << ","
+                                    << source.Top << " " << source.Width() << "x" << source.Height());
+    const std::vector<uint16_t> background = Background(random);
+    std::vector<uint16_t> expected = background;
+    for (int64_t y = std::max(dest.Top, 0); y < std::min(dest.Bottom, 240); ++y)
+      for (int64_t x = std::max(dest.Left, 0); x < std::min(dest.Right, 320); ++x) {
+        const int64_t sx = source.Left + (x - dest.Left) * source.Width() / dest.Width();
+        const int64_t sy = source.Top + (y - dest.Top) * source.Height() / dest.Height();
+        if (sx < 0 || sx >= sheet.Width() || sy < 0 || sy >= sheet.Height()) continue;
+        Put(expected, x, y, sheet, sheet.ScanLine(static_cast<int32_t>(sy))[sx]);
+      }
+    TGlimraBoard board = BoardOf(background);
+    board.StretchDraw(dest, sheet, source);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), board.Pixels().begin()));
+  }
+}
+
+// Rows placed wholly on the board and sheet (no vertical clipping): row j takes source row
+// Top + min(srcH - 1, srcH * j div (bottom - top)) shifted by trunc(Sin256(j * 256 * srcH div destH div Period +
+// Phase) * Amplitude * Zoom); column i takes Left + min(srcW - 1, srcW * i div (right - left)).
+TEST(ScaledDrawSweep, DrawWave) {
+  std::mt19937 random(77);
+  TGlimraSheet sheet;
+  const double zooms[] = {1.0, 0.5, 0.75, 1.5, 2.0, 3.3, 7.0};
+  for (int trial = 0; trial < 300; ++trial) {
+    RandomSheet(sheet, random);
+    const TRect source = RectOfSize(Between(random, -8, 30), Between(random, 0, 10), Between(random, 2, 45),
+                                    Between(random, 2, 12));
+    const double zoom = zooms[random() % 7];
+    const int32_t ox = Between(random, 1, source.Width()), oy = Between(random, 1, source.Height());
+    const int32_t x = Between(random, -100, 420), y = Between(random, 100, 140);
+    const int32_t amplitude = Between(random, 0, 30), period = Between(random, 1, 6), phase = Between(random, 0, 255);
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " zoom " << zoom << " x " << x << " pivot " << ox << ","
+                                    << oy << " source " << source.Left << " " << source.Width() << "x"
+                                    << source.Height());
+
+    const int64_t left = x - static_cast<int64_t>(std::trunc(ox * zoom));
+    const int64_t right = x + static_cast<int64_t>(std::trunc(ox * zoom));
+    const int64_t top = y - static_cast<int64_t>(std::trunc(oy * zoom));
+    const int64_t bottom = y + static_cast<int64_t>(std::trunc(oy * zoom));
+    const int64_t destW = static_cast<int64_t>(std::trunc(source.Width() * zoom));
+    const int64_t srcW = source.Width(), srcH = source.Height(), destH = bottom - top;
+    const std::vector<uint16_t> background = Background(random);
+    std::vector<uint16_t> expected = background;
+    // A pivot that zooms to nothing leaves no span to sample over: nothing is drawn.
+    for (int64_t j = 0; right > left && j < destH; ++j) {
+      const int64_t row = source.Top + std::min(srcH - 1, srcH * j / destH);
+      const int64_t offset = static_cast<int64_t>(
+          std::trunc(Sin256(static_cast<int32_t>((j * 256 * srcH) / destH / period + phase)) * amplitude * zoom));
+      for (int64_t i = std::max<int64_t>(0, -left - offset); i < std::min<int64_t>(destW, 320 - left - offset); ++i) {
+        const int64_t column = source.Left + std::min(srcW - 1, srcW * i / (right - left));
+        if (column < 0 || column >= sheet.Width()) continue;
+        Put(expected, left + offset + i, top + j, sheet, sheet.ScanLine(static_cast<int32_t>(row))[column]);
+      }
+    }
+    TGlimraBoard board = BoardOf(background);
+    board.DrawWave(x, y, sheet, source, ox, oy, amplitude, period, phase, zoom);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), board.Pixels().begin()));
+  }
+}
+
+}  // namespace
+}  // namespace kelvast
