@@ -12,6 +12,11 @@ TQelgSystem* GameSystem = nullptr;
 TQelSystemGraphic* SystemGraphic = nullptr;
 TQelgPlayer* Actors = nullptr;
 TQelgPartyInfo* PartyInfo = nullptr;
+TQelgMap* GameMap = nullptr;
+TQelgParty* PartyCharacter = nullptr;
+TQelgShip* Boat = nullptr;
+TQelgShip* Ship = nullptr;
+TQelgShip* Airship = nullptr;
 
 bool BattleTestMode = false;
 bool TestPlayMode = false;

@@ -12,6 +12,9 @@ class TQelgSystem;
 class TQelSystemGraphic;
 class TQelgPlayer;
 class TQelgPartyInfo;
+class TQelgMap;
+class TQelgParty;
+class TQelgShip;
 
 // The database is DataBase() (data/DataBaseObj.h).
 // Set by the program at start-up (and by test fixtures); null where a run has none.
@@ -25,6 +28,12 @@ extern TQelSystemGraphic* SystemGraphic;
 // The actors' states and the party, owned by the save data.
 extern TQelgPlayer* Actors;
 extern TQelgPartyInfo* PartyInfo;
+// The world on the map (world/LGD_Map.h, LGD_Party.h, LGD_Ship.h).
+extern TQelgMap* GameMap;
+extern TQelgParty* PartyCharacter;
+extern TQelgShip* Boat;
+extern TQelgShip* Ship;
+extern TQelgShip* Airship;
 
 // Process-wide flags of the command line.
 extern bool BattleTestMode;
