@@ -1,5 +1,6 @@
 // Scaled sheet drawing onto a board: stretched, zoomed about a pivot, rotated, and wave-distorted.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -51,6 +52,104 @@ void RotateRow(const TBlitPen& pen, uint16_t* dst, int32_t count, const TGlimraS
       if (c) dst[i] = BlendPixel(pen.Table[c], dst[i], pen.Alpha);
     }
   }
+}
+
+// Runs [First, Last) of pixels along a rotated row.
+struct TRun {
+  int64_t First;
+  int64_t Last;
+};
+constexpr size_t kMaxRuns = 8;
+struct TRuns {
+  std::array<TRun, kMaxRuns> Items;
+  size_t Count = 0;
+};
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// The pixels i in [0, n) whose coordinate, the high 16 bits of the 32-bit sum
+// start + i * step read as unsigned, lies in span: one run for every 2^32
+// window the unwrapped sum passes through, in order of i. False when the sum
+// passes through so many windows (a tiny zoom) that pixel-by-pixel is simpler.
+bool InsideRuns(uint32_t start, uint32_t step, int64_t n, TSpan span, TRuns& runs) {
+  constexpr int64_t kWindow = int64_t{1} << 32;
+  const int64_t u0 = start;
+  const int64_t s = static_cast<int32_t>(step);
+  const int64_t low = span.First << 16;
+  const int64_t high = std::min<int64_t>(span.Last, 65536) << 16;
+  runs.Count = 0;
+  if (s == 0) {
+    if (u0 >= low && u0 < high) runs.Items[runs.Count++] = TRun{0, n};
+    return true;
+  }
+  const int64_t end = u0 + (n - 1) * s;
+  const int64_t kLow = FloorDiv(std::min(u0, end), kWindow);
+  const int64_t kHigh = FloorDiv(std::max(u0, end), kWindow);
+  if (kHigh - kLow + 1 > static_cast<int64_t>(kMaxRuns)) return false;
+  for (int64_t w = 0; w <= kHigh - kLow; ++w) {
+    // Growing sums meet the windows upward, shrinking ones downward.
+    const int64_t k = s > 0 ? kLow + w : kHigh - w;
+    const int64_t from = k * kWindow + low;
+    const int64_t to = k * kWindow + high;
+    int64_t a, b;
+    if (s > 0) {
+      a = CeilDiv(from - u0, s);
+      b = CeilDiv(to - u0, s);
+    } else {
+      a = FloorDiv(u0 - to, -s) + 1;
+      b = FloorDiv(u0 - from, -s) + 1;
+    }
+    a = std::max<int64_t>(a, 0);
+    b = std::min<int64_t>(b, n);
+    if (a < b) runs.Items[runs.Count++] = TRun{a, b};
+  }
+  return true;
+}
+
+// Whether pixel i of a rotated row lies inside both spans.
+bool InsideAt(uint32_t u, uint32_t v, uint32_t du, uint32_t dv, int64_t i, TSpan columns, TSpan rows) {
+  const int64_t sx = static_cast<uint32_t>(u + static_cast<uint32_t>(i) * du) >> 16;
+  const int64_t sy = static_cast<uint32_t>(v + static_cast<uint32_t>(i) * dv) >> 16;
+  return sx >= columns.First && sx < columns.Last && sy >= rows.First && sy < rows.Last;
+}
+
+// Draws one rotated row: the pixels inside the source rectangle are found as
+// runs, gathered and drawn with the row loops. Returns false, drawing nothing,
+// when the runs cannot be listed or do not check out at their ends.
+bool RotateRowInRuns(const TBlitPen& pen, uint16_t* dst, int64_t count, const TGlimraSheet& sheet, uint32_t u,
+                     uint32_t v, uint32_t du, uint32_t dv, TSpan columns, TSpan rows, std::vector<uint8_t>& indices) {
+  TRuns across, down;
+  if (!InsideRuns(u, du, count, columns, across) || !InsideRuns(v, dv, count, rows, down)) return false;
+  TRuns both;
+  for (size_t a = 0, b = 0; a < across.Count && b < down.Count;) {
+    const int64_t first = std::max(across.Items[a].First, down.Items[b].First);
+    const int64_t last = std::min(across.Items[a].Last, down.Items[b].Last);
+    if (first < last) {
+      if (both.Count == kMaxRuns) return false;
+      both.Items[both.Count++] = TRun{first, last};
+    }
+    if (across.Items[a].Last < down.Items[b].Last) ++a; else ++b;
+  }
+  for (size_t r = 0; r < both.Count; ++r) {
+    const TRun run = both.Items[r];
+    const bool edgesInside = InsideAt(u, v, du, dv, run.First, columns, rows) &&
+                             InsideAt(u, v, du, dv, run.Last - 1, columns, rows) &&
+                             (run.First == 0 || !InsideAt(u, v, du, dv, run.First - 1, columns, rows)) &&
+                             (run.Last == count || !InsideAt(u, v, du, dv, run.Last, columns, rows));
+    if (!edgesInside) return false;
+  }
+  for (size_t r = 0; r < both.Count; ++r) {
+    const TRun run = both.Items[r];
+    uint32_t su = u + static_cast<uint32_t>(run.First) * du;
+    uint32_t sv = v + static_cast<uint32_t>(run.First) * dv;
+    const auto length = static_cast<size_t>(run.Last - run.First);
+    const uint8_t* pixels = sheet.Pixels().data();
+    const auto width = static_cast<size_t>(sheet.Width());
+    for (size_t i = 0; i < length; ++i, su += du, sv += dv) indices[i] = pixels[(sv >> 16) * width + (su >> 16)];
+    BlitRow(pen, dst + run.First, indices.data(), length);
+  }
+  return true;
 }
 
 }  // namespace
@@ -165,6 +264,7 @@ void TGlimraBoard::DrawRotate(int32_t x, int32_t y, TGlimraSheet& sheet, const T
   sheet.SetBrightness(Brightness);
   const TBlitPen pen = PenFor(sheet);
   const double left = double(x0) - x;
+  std::vector<uint8_t> indices(static_cast<size_t>(x1 - x0));
   for (int64_t row = y0; row < y1; ++row) {
     const double down = double(row) - y;
     const uint32_t u = static_cast<uint32_t>(
@@ -173,6 +273,7 @@ void TGlimraBoard::DrawRotate(int32_t x, int32_t y, TGlimraSheet& sheet, const T
         TruncCoordinate(((-left * s + down * c) / zoom + srcRect.Top + oy) * 65536));
     uint16_t* dst = ScanLine(static_cast<int32_t>(row)) + x0;
     const int32_t count = static_cast<int32_t>(x1 - x0);
+    if (RotateRowInRuns(pen, dst, count, sheet, u, v, du, dv, columns, rows, indices)) continue;
     switch (pen.Mode) {
       case TBlitMode::Opaque:
         RotateRow<TBlitMode::Opaque>(pen, dst, count, sheet, u, v, du, dv, columns, rows);

@@ -126,5 +126,57 @@ TEST(ScaledDrawSweep, DrawWave) {
   }
 }
 
+
+// The rotation's inverse mapping stepped in 16.16 fixed point along each row of the box the turned corners span;
+// a point is drawn when its unsigned 16-bit integer parts lie inside the source rectangle (and the sheet).
+TEST(ScaledDrawSweep, DrawRotate) {
+  std::mt19937 random(4242);
+  TGlimraSheet sheet;
+  // The smallest zoom steps through so many 2^32 windows per row that the row is drawn pixel by pixel.
+  const double zooms[] = {1.0, 0.5, 2.0, 3.7, 0.8, 0.02, 0.0003};
+  auto trunc64 = [](double v) { return static_cast<int64_t>(std::trunc(v)); };
+  for (int trial = 0; trial < 400; ++trial) {
+    RandomSheet(sheet, random);
+    const TRect source = RectOfSize(Between(random, -8, 30), Between(random, -8, 18), Between(random, 1, 45),
+                                    Between(random, 1, 30));
+    const double zoom = zooms[random() % 7];
+    const int32_t angle = Between(random, -300, 300);
+    const int32_t ox = Between(random, -5, 50), oy = Between(random, -5, 35);
+    const int32_t x = Between(random, -100, 420), y = Between(random, -100, 340);
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " zoom " << zoom << " angle " << angle << " at " << x
+                                    << "," << y << " pivot " << ox << "," << oy);
+    const double sn = Sin256(angle), cs = Cos256(angle);
+    const double w = source.Width(), h = source.Height();
+    const int64_t tlX = trunc64(x - zoom * (ox * cs - oy * sn)), tlY = trunc64(y - zoom * (ox * sn + oy * cs));
+    const int64_t trX = trunc64(tlX + w * cs * zoom), trY = trunc64(tlY + w * sn * zoom);
+    const int64_t blX = trunc64(tlX - h * sn * zoom), blY = trunc64(tlY + h * cs * zoom);
+    const int64_t brX = trunc64(blX + w * cs * zoom), brY = trunc64(blY + w * sn * zoom);
+    const int64_t x0 = std::max<int64_t>(std::min({tlX, trX, blX, brX}), 0);
+    const int64_t x1 = std::min<int64_t>(std::max({tlX, trX, blX, brX}), 320);
+    const int64_t y0 = std::max<int64_t>(std::min({tlY, trY, blY, brY}), 0);
+    const int64_t y1 = std::min<int64_t>(std::max({tlY, trY, blY, brY}), 240);
+    const auto du = static_cast<uint32_t>(trunc64(65536 * cs / zoom));
+    const auto dv = static_cast<uint32_t>(trunc64(-65536 * sn / zoom));
+    const int64_t left = std::max(source.Left, 0), right = std::min(source.Right, sheet.Width());
+    const int64_t top = std::max(source.Top, 0), bottom = std::min(source.Bottom, sheet.Height());
+
+    const std::vector<uint16_t> background = Background(random);
+    std::vector<uint16_t> expected = background;
+    for (int64_t row = y0; row < y1; ++row) {
+      const double across = double(x0) - x, down = double(row) - y;
+      auto u = static_cast<uint32_t>(trunc64(((across * cs + down * sn) / zoom + source.Left + ox) * 65536));
+      auto v = static_cast<uint32_t>(trunc64(((-across * sn + down * cs) / zoom + source.Top + oy) * 65536));
+      for (int64_t column = x0; column < x1; ++column, u += du, v += dv) {
+        const int64_t sx = u >> 16, sy = v >> 16;
+        if (sx < left || sx >= right || sy < top || sy >= bottom) continue;
+        Put(expected, column, row, sheet, sheet.ScanLine(static_cast<int32_t>(sy))[sx]);
+      }
+    }
+    TGlimraBoard board = BoardOf(background);
+    board.DrawRotate(x, y, sheet, source, ox, oy, angle, zoom);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), board.Pixels().begin()));
+  }
+}
+
 }  // namespace
 }  // namespace kelvast
