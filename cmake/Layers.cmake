@@ -26,8 +26,9 @@ function(kelvast_tests name)
   target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(test_${name} PRIVATE
     KELVAST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KELVAST_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # Scenario tests drive the built player and tool.
+  # Scenario tests drive the built player and tool (the player is found in the binary
+  # tree: a second variable would not survive the discovered tests' property list).
   add_dependencies(test_${name} kelvast kelvast-tool)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KELVAST_TOOL=$<TARGET_FILE:kelvast-tool>;KELVAST_PLAYER=$<TARGET_FILE:kelvast>")
+    PROPERTIES ENVIRONMENT "KELVAST_TOOL=$<TARGET_FILE:kelvast-tool>")
 endfunction()

@@ -27,6 +27,7 @@
 #include "shell/LS_Base.h"
 #include "shell/LS_GameOver.h"
 #include "shell/LS_Title.h"
+#include "shell/MessageWindow.h"
 #include "shell/WindowEnvironment.h"
 #include "shell/Random.h"
 
@@ -62,6 +63,10 @@ TQelGameMain::~TQelGameMain() {
   mapData_.reset();
   mapTree_.reset();
   saveData_.reset();
+  MessagePool = nullptr;
+  MessageWindow = nullptr;
+  messagePool_.reset();
+  messageWindow_.reset();
   for (auto& scene : scenes_) scene.reset();
 }
 
@@ -122,7 +127,11 @@ void TQelGameMain::FormShow() {
 
   saveData_ = std::make_unique<TQelgSaveData>();
   saveData_->Reset();
-  // Message pool, message window and the other scenes join here as they are built.
+  messagePool_ = std::make_unique<TQelMessagePool>();
+  MessagePool = messagePool_.get();
+  messageWindow_ = std::make_unique<TQelMessageWindow>(GameWindowEnvironment);
+  MessageWindow = messageWindow_.get();
+  // The other scenes join here as they are built.
   auto title = std::make_unique<TQelTitleScene>(*display_, *input_, GameWindowEnvironment);
   title->OnShutdown = [this] { display_->Terminate(); };
   scenes_[6] = std::move(title);
@@ -155,6 +164,8 @@ void TQelGameMain::ResetGame() {
   display_->Board.Brightness = 0;
   display_->Present();
   saveData_->Reset();
+  messagePool_->Clear();
+  messageWindow_->Release();
   for (int32_t index = 0; index < 8; ++index)
     if (TQelScene* scene = SceneAt(index)) scene->Reset();
   // Holding the reset key keeps the screen black until it is let go.

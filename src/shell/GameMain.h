@@ -20,6 +20,8 @@ class TQelgSaveData;
 class TQelSystemGraphic;
 class TQelScene;
 class TSystemWindowSounds;
+class TQelMessagePool;
+class TQelMessageWindow;
 
 // The four command-line words, compared whole and case-sensitively.
 struct TCommandLine {
@@ -77,6 +79,8 @@ class TQelGameMain {
   std::unique_ptr<TQelMapTree> mapTree_;
   std::unique_ptr<TQelMap> mapData_;
   std::unique_ptr<TQelgSaveData> saveData_;
+  std::unique_ptr<TQelMessagePool> messagePool_;
+  std::unique_ptr<TQelMessageWindow> messageWindow_;
   std::array<std::unique_ptr<TQelScene>, 9> scenes_;
   bool closed_ = false;
 };

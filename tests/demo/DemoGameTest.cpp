@@ -225,8 +225,7 @@ TEST_F(DemoGame, PlayerReachesTheTitleAndStartsANewGame) {
   fs::path work = fs::path(::testing::TempDir()) / "demo_game_run";
   fs::create_directories(work);
   std::ofstream(work / "input.txt") << "# the title's command window takes keys from about tick 440\n450 decision\n";
-  const char* player = std::getenv("KELVAST_PLAYER");
-  ASSERT_NE(player, nullptr);
+  const std::string player = scenario::PlayerPath();
   auto run = [&](int frames, const std::string& extra) {
     std::string output;
     std::string command = scenario::Quote(player) + " --project " + scenario::Quote(ProjectDir().string()) +

@@ -42,6 +42,9 @@ std::string Tool(const char* variable, const char* fallback) {
 }
 }  // namespace
 
+std::string PlayerPath() { return Tool("KELVAST_PLAYER", "/apps/kelvast"); }
+std::string ToolPath() { return Tool("KELVAST_TOOL", "/apps/kelvast-tool"); }
+
 TScenario::TScenario(const std::string& name) {
   root_ = fs::temp_directory_path() / ("kelvast-scenario-" + std::to_string(::getpid()) + "-" + name);
   fs::remove_all(root_);
@@ -64,7 +67,7 @@ void TScenario::AddMedia(const fs::path& file, const std::string& subFolder) {
 
 int TScenario::Build() {
   std::string output;
-  int code = RunCommand(Quote(Tool("KELVAST_TOOL", "/apps/kelvast-tool")) + " build-project " +
+  int code = RunCommand(Quote(ToolPath()) + " build-project " +
                             Quote(Source().string()) + " " + Quote(Project().string()),
                         output);
   if (code != 0) ADD_FAILURE() << "build-project failed: " << output;
@@ -73,7 +76,7 @@ int TScenario::Build() {
 
 TScenario::TRun TScenario::Play(const std::vector<std::string>& arguments, const std::string& inputScript) {
   TRun run;
-  std::string command = Quote(Tool("KELVAST_PLAYER", "/apps/kelvast")) + " --headless --seed 1 --project " +
+  std::string command = Quote(PlayerPath()) + " --headless --seed 1 --project " +
                         Quote(Project().string());
   if (!inputScript.empty()) {
     std::ofstream(root_ / "input.txt") << inputScript;

@@ -39,6 +39,10 @@ class TScenario {
   std::filesystem::path root_;
 };
 
+// The built player and data tool (KELVAST_PLAYER / KELVAST_TOOL override them).
+std::string PlayerPath();
+std::string ToolPath();
+
 // Runs a command line, returning its exit status and output.
 int RunCommand(const std::string& commandLine, std::string& output);
 std::string Quote(const std::string& text);
