@@ -13,6 +13,7 @@
 
 #include "data/Stream.h"
 #include "graphics/GlimraBitmap.h"
+#include "graphics/GlimraBlit.h"
 #include "graphics/GlimraSheet.h"
 #include "platform/Screenshot.h"
 
@@ -120,6 +121,18 @@ void BM_Draw(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Draw)->Apply(ModeArgs);
+
+// The same draw through the plain row loops, as a processor without byte permutes runs it.
+void BM_DrawPlainLoops(benchmark::State& state) {
+  TScene s(kScreenWidth, kScreenHeight, state.range(0));
+  EnableWideBlit(false);
+  Measure(state, kScreenPixels, [&] {
+    s.Board.Draw(0, 0, s.Sheet, s.Sheet.BoundsRect());
+    benchmark::DoNotOptimize(s.Board.Pixels().data());
+  });
+  EnableWideBlit(true);
+}
+BENCHMARK(BM_DrawPlainLoops)->Apply(ModeArgs);
 
 // A 160 x 120 source doubled onto the whole screen.
 void BM_StretchDraw(benchmark::State& state) {
