@@ -164,6 +164,17 @@ TEST_F(EventTest, AMapChangeDuringTheWorldStepWaitsForItsEnd) {
   EXPECT_EQ(party_.X, 3);
 }
 
+TEST_F(EventTest, AParallelProcessStepsOnceAFrameEvenWhenUpdatedEarly) {
+  AddEvent(1, 5, 5);  // walks onto event 2's tile, updating event 2 before its turn
+  AddEvent(2, 6, 5).Trigger = kTriggerParallel;
+  Enter(0, 0);
+  int32_t steps = 0;
+  WorldLinks.RunParallel = [&](TQelgEventItem&) { ++steps; };
+  Event(1).StartForcedRoute(std::vector<uint8_t>{1}, 8, false, false);
+  Step();
+  EXPECT_EQ(steps, 1);
+}
+
 TEST_F(EventTest, SavedEventStatesAreTakenOnlyWhenTheMapFileIsUnchanged) {
   AddEvent(1, 5, 5);
   Enter(0, 0);
