@@ -27,7 +27,9 @@
 #include "shell/LS_Base.h"
 #include "shell/LS_GameOver.h"
 #include "shell/LS_Title.h"
+#include "shell/GameLinks.h"
 #include "shell/MessageWindow.h"
+#include "world/LS_Field.h"
 #include "shell/WindowEnvironment.h"
 #include "shell/Random.h"
 
@@ -63,6 +65,8 @@ TQelGameMain::~TQelGameMain() {
   mapData_.reset();
   mapTree_.reset();
   saveData_.reset();
+  DisconnectGameLinks();
+  FieldScene = nullptr;
   MessagePool = nullptr;
   MessageWindow = nullptr;
   messagePool_.reset();
@@ -131,9 +135,19 @@ void TQelGameMain::FormShow() {
   MessagePool = messagePool_.get();
   messageWindow_ = std::make_unique<TQelMessageWindow>(GameWindowEnvironment);
   MessageWindow = messageWindow_.get();
+  auto field = std::make_unique<TQelFieldScene>(*display_, *input_);
+  FieldScene = field.get();
+  scenes_[0] = std::move(field);
+  // A new game moves the party to the start at once, and the first map fades in from the title's update.
+  saveData_->OnMoveParty = [](int32_t mapId, int32_t x, int32_t y) {
+    FieldScene->RequestTeleport(mapId, x, y);
+    FieldScene->ProcessTeleport();
+  };
+  ConnectGameLinks();
   // The other scenes join here as they are built.
   auto title = std::make_unique<TQelTitleScene>(*display_, *input_, GameWindowEnvironment);
   title->OnShutdown = [this] { display_->Terminate(); };
+  title->OnNewGameStarted = [] { FieldScene->FadeInBy(3); };
   scenes_[6] = std::move(title);
   scenes_[7] = std::make_unique<TQelGameOverScene>(*display_, *input_);
 }
@@ -147,7 +161,8 @@ void TQelGameMain::GlimraDrawMain() {
     input_->Update();
     if (TQelScene* current = SceneAt(scene)) current->Update();
     if (system.Scene != scene) continue;  // the new scene starts at once
-    if (display_->ShouldDraw()) {
+    // The field forces the frame in which a closing message window reaches its seventh step.
+    if (display_->ShouldDraw() || (scene == 0 && FieldScene != nullptr && FieldScene->ForceDraw)) {
       if (TQelScene* current = SceneAt(scene)) current->Draw();
       display_->Present();
     }

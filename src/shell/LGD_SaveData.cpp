@@ -27,6 +27,11 @@ TQelgSaveData::TQelgSaveData() {
   GameSystem = &System;
   Actors = &ActorStates;
   PartyInfo = &Party;
+  PartyCharacter = &PartyCharacterState;
+  Boat = &BoatState;
+  Ship = &ShipState;
+  Airship = &AirshipState;
+  GameMap = &MapState;
   SaveData = this;
 }
 
@@ -34,6 +39,11 @@ TQelgSaveData::~TQelgSaveData() {
   if (GameSystem == &System) GameSystem = nullptr;
   if (Actors == &ActorStates) Actors = nullptr;
   if (PartyInfo == &Party) PartyInfo = nullptr;
+  if (PartyCharacter == &PartyCharacterState) PartyCharacter = nullptr;
+  if (Boat == &BoatState) Boat = nullptr;
+  if (Ship == &ShipState) Ship = nullptr;
+  if (Airship == &AirshipState) Airship = nullptr;
+  if (GameMap == &MapState) GameMap = nullptr;
   if (SaveData == this) SaveData = nullptr;
 }
 
@@ -41,8 +51,13 @@ std::vector<TQelgSaveData::TChunk> TQelgSaveData::Chunks() {
   return {
       {100, &Header, nullptr, {}},
       {101, &System, nullptr, {}},
+      {104, &PartyCharacterState, nullptr, {}},
+      {105, &BoatState, nullptr, {}},
+      {106, &ShipState, nullptr, {}},
+      {107, &AirshipState, nullptr, {}},
       {108, nullptr, &ActorStates, [this] { ActorStates.Reset(); }},
       {109, &Party, nullptr, {}},
+      {111, &MapState, nullptr, {}},
   };
 }
 

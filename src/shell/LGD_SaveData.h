@@ -13,6 +13,9 @@
 #include "battle/LGD_Player.h"
 #include "shell/LGD_SaveHeader.h"
 #include "shell/LGD_System.h"
+#include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_Ship.h"
 
 namespace kelvast {
 
@@ -29,8 +32,13 @@ class TQelgSaveData {
 
   TQelgSaveHeader Header;
   TQelgSystem System;
+  TQelgParty PartyCharacterState;
+  TQelgShip BoatState{kVehicleBoat};
+  TQelgShip ShipState{kVehicleShip};
+  TQelgShip AirshipState{kVehicleAirship};
   TQelgPlayer ActorStates;
   TQelgPartyInfo Party;
+  TQelgMap MapState;
   // Read only the header (chunk 100), nothing else.
   bool HeaderOnly = false;
 
