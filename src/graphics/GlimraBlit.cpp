@@ -6,23 +6,76 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace kelvast {
 
 namespace {
 
+// Eight indices at a time as one 64-bit word, four pixels stored at a time.
+uint64_t Load8(const uint8_t* src) {
+  uint64_t word;
+  std::memcpy(&word, src, sizeof word);
+  return word;
+}
+uint64_t LookUp4(uint64_t indices, const uint16_t* table) {
+  return uint64_t{table[indices & 255]} | (uint64_t{table[(indices >> 8) & 255]} << 16) |
+         (uint64_t{table[(indices >> 16) & 255]} << 32) | (uint64_t{table[(indices >> 24) & 255]} << 48);
+}
+void Store8(uint16_t* dst, uint64_t indices, const uint16_t* table) {
+  const uint64_t first = LookUp4(indices, table);
+  const uint64_t second = LookUp4(indices >> 32, table);
+  std::memcpy(dst, &first, sizeof first);
+  std::memcpy(dst + 4, &second, sizeof second);
+}
+// Whether any of the eight bytes is zero.
+bool HasZeroByte(uint64_t word) {
+  return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+}
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 void OpaqueRow(uint16_t* dst, const uint8_t* src, size_t count, const uint16_t* table) {
-  for (size_t i = 0; i < count; ++i) dst[i] = table[src[i]];
+  size_t i = 0;
+  if constexpr (kLittleEndian)
+    for (; i + 8 <= count; i += 8) Store8(dst + i, Load8(src + i), table);
+  for (; i < count; ++i) dst[i] = table[src[i]];
 }
 
+// Sprites hold long runs of index 0 and long runs without it: whole groups of
+// eight are skipped or stored at once, mixed groups go pixel by pixel.
 void TransparentRow(uint16_t* dst, const uint8_t* src, size_t count, const uint16_t* table) {
-  for (size_t i = 0; i < count; ++i)
+  size_t i = 0;
+  if constexpr (kLittleEndian) {
+    for (; i + 8 <= count; i += 8) {
+      const uint64_t indices = Load8(src + i);
+      if (indices == 0) continue;
+      if (!HasZeroByte(indices)) {
+        Store8(dst + i, indices, table);
+        continue;
+      }
+      for (size_t k = i; k < i + 8; ++k)
+        if (src[k]) dst[k] = table[src[k]];
+    }
+  }
+  for (; i < count; ++i)
     if (src[i]) dst[i] = table[src[i]];
 }
 
-void BlendedRow(uint16_t* dst, const uint8_t* src, size_t count, const uint16_t* table, uint32_t alpha) {
+// Blue, red and green of a 5-6-5 pixel in bits 0, 16 and 32: room for each
+// channel times 257 without touching the next.
+constexpr uint64_t Spread(uint32_t pixel) {
+  return (pixel & 0x001Fu) | (uint64_t{pixel & 0xF800u} << 5) | (uint64_t{pixel & 0x07E0u} << 27);
+}
+constexpr uint16_t Pack(uint64_t spread) {
+  return static_cast<uint16_t>((spread & 0x1Fu) | ((spread >> 5) & 0xF800u) | ((spread >> 27) & 0x07E0u));
+}
+constexpr uint64_t kSpreadMask = 0x1Full | (0x1Full << 16) | (0x3Full << 32);
+
+void BlendedRow(uint16_t* dst, const uint8_t* src, size_t count, const uint64_t* weighted, uint32_t alpha) {
+  const uint64_t rest = 257 - alpha;
   for (size_t i = 0; i < count; ++i)
-    if (src[i]) dst[i] = BlendPixel(table[src[i]], dst[i], alpha);
+    if (src[i]) dst[i] = Pack(((weighted[src[i]] + Spread(dst[i]) * rest) >> 8) & kSpreadMask);
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -145,6 +198,9 @@ TBlitPen PenFor(const TGlimraSheet& sheet) {
   pen.Wide = WideBlitEnabled();
   if (pen.Wide) SplitTable(pen);
 #endif
+  // Short rows take the plain loops even when the wide ones run.
+  if (pen.Mode == TBlitMode::Blended)
+    for (size_t i = 0; i < 256; ++i) pen.Weighted[i] = Spread(pen.Table[i]) * pen.Alpha;
   return pen;
 }
 
@@ -159,7 +215,7 @@ void BlitRow(const TBlitPen& pen, uint16_t* dst, const uint8_t* src, size_t coun
   }
 #endif
   switch (pen.Mode) {
-    case TBlitMode::Blended: BlendedRow(dst, src, count, pen.Table, pen.Alpha); break;
+    case TBlitMode::Blended: BlendedRow(dst, src, count, pen.Weighted, pen.Alpha); break;
     case TBlitMode::Transparent: TransparentRow(dst, src, count, pen.Table); break;
     case TBlitMode::Opaque: OpaqueRow(dst, src, count, pen.Table); break;
   }

@@ -23,6 +23,9 @@ struct TBlitPen {
   bool Wide = false;     // LowBytes and HighBytes are filled and the wide loops may run
   alignas(64) uint8_t LowBytes[256];
   alignas(64) uint8_t HighBytes[256];
+  // For blending in the plain loops: each entry's channels spread over 16-bit
+  // fields (blue, red, green) and multiplied by Alpha.
+  uint64_t Weighted[256];
 };
 
 // The pen of a sheet for one draw call (built once per call, not per row).

@@ -27,9 +27,13 @@ TEST(BlitRow, WideAndPlainLoopsDrawTheSamePixels) {
   sheet.UpdateColorTable();
   std::vector<uint16_t> background(300);
   for (int trial = 0; trial < 400; ++trial) {
-    // Runs of index 0 between other indices, and every index at least somewhere.
-    for (int x = 0; x < sheet.Width(); ++x)
-      sheet.ScanLine(0)[x] = (random() % 4 == 0) ? 0 : static_cast<uint8_t>(random());
+    // Scattered zeros, or long runs of index 0 between long runs without it (as sprites have).
+    bool inHole = false;
+    for (int x = 0; x < sheet.Width(); ++x) {
+      if (random() % 12 == 0) inHole = !inHole;
+      const bool zero = trial % 2 ? inHole : random() % 4 == 0;
+      sheet.ScanLine(0)[x] = zero ? 0 : static_cast<uint8_t>(random() % 255 + 1);
+    }
     for (uint16_t& pixel : background) pixel = static_cast<uint16_t>(random());
     const int32_t opacities[] = {255, 254, 200, 128, 1, 0};
     sheet.Opacity = opacities[trial % 6];
