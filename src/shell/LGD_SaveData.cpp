@@ -52,9 +52,9 @@ std::vector<TQelgSaveData::TChunk> TQelgSaveData::Chunks() {
       {100, &Header, nullptr, {}},
       {101, &System, nullptr, {}},
       {104, &PartyCharacterState, nullptr, {}},
-      {105, &BoatState, nullptr, {}},
-      {106, &ShipState, nullptr, {}},
-      {107, &AirshipState, nullptr, {}},
+      {105, &BoatState, nullptr, {}, "Boat"},
+      {106, &ShipState, nullptr, {}, "Ship"},
+      {107, &AirshipState, nullptr, {}, "Airship"},
       {108, nullptr, &ActorStates, [this] { ActorStates.Reset(); }},
       {109, &Party, nullptr, {}},
       {111, &MapState, nullptr, {}},
@@ -174,12 +174,17 @@ void TQelgSaveData::Save(int32_t slot) {
   WriteWholeFile(SaveFileName(slot), bytes);
 }
 
+std::string TQelgSaveData::JsonKey(const TChunk& chunk) {
+  if (chunk.JsonName != nullptr) return chunk.JsonName;
+  return chunk.List ? ListClassName(*chunk.List) : std::string(chunk.Object->Fields().ClassName());
+}
+
 nlohmann::ordered_json TQelgSaveData::ToJson() {
   nlohmann::ordered_json document;
   document["Magic"] = kMagic;
   for (auto& chunk : Chunks()) {
-    if (chunk.List) document[ListClassName(*chunk.List)] = ListToJson(*chunk.List);
-    else document[chunk.Object->Fields().ClassName()] = RecordToJson(*chunk.Object);
+    if (chunk.List) document[JsonKey(chunk)] = ListToJson(*chunk.List);
+    else document[JsonKey(chunk)] = RecordToJson(*chunk.Object);
   }
   return document;
 }
@@ -187,7 +192,7 @@ nlohmann::ordered_json TQelgSaveData::ToJson() {
 void TQelgSaveData::FromJson(const nlohmann::ordered_json& document) {
   Reset();
   for (auto& chunk : Chunks()) {
-    auto it = document.find(chunk.List ? ListClassName(*chunk.List) : chunk.Object->Fields().ClassName());
+    auto it = document.find(JsonKey(chunk));
     if (it == document.end()) continue;
     if (chunk.List) ListFromJson(*chunk.List, *it);
     else RecordFromJson(*chunk.Object, *it);

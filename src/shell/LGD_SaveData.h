@@ -76,7 +76,10 @@ class TQelgSaveData {
     TCatalogBaseItem* Object = nullptr;
     TCatalog* List = nullptr;
     std::function<void()> ResetList;  // a list's new-game state
+    // The JSON key when the class name is not unique (the three vehicles).
+    const char* JsonName = nullptr;
   };
+  static std::string JsonKey(const TChunk& chunk);
   std::vector<TChunk> Chunks();
 };
 
