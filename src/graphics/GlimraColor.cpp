@@ -51,6 +51,33 @@ void TGlimraSheet::UpdateColorTable() {
   const TGlimraColorControl* flashes[2] = {&Color1, &Color2};
   const int64_t brightness = brightness_;
 
+  // Tone, the two flashes and brightness each work on one channel alone, so
+  // they are worked out once per channel value (32, 64 and 32 of them) and
+  // only the saturation, which mixes the channels, is done per entry.
+  // Values from callers outside the usual ranges must not spill into the
+  // neighbouring channel; within them the final clamps change nothing.
+  auto channelAfterSaturation = [&](int64_t c, int64_t tone, int64_t maximum, int32_t (TGlimraColorControl::*flash)() const,
+                                    int64_t flashScale) {
+    c = Lighten(c, tone, maximum);
+    for (const TGlimraColorControl* control : flashes) {
+      const int64_t level = control->FlashLevel();
+      if (level > 0) c = Flash(c, flashScale * (control->*flash)(), level);
+    }
+    return std::clamp<int64_t>(Lighten(c, brightness, maximum), 0, maximum);
+  };
+  std::array<uint16_t, 32> redPart{};
+  std::array<uint16_t, 64> greenPart{};
+  std::array<uint16_t, 32> bluePart{};
+  for (int64_t c = 0; c < 32; ++c) {
+    redPart[static_cast<size_t>(c)] =
+        Pixel565(static_cast<uint32_t>(channelAfterSaturation(c, toneRed, 31, &TGlimraColorControl::FlashRed, 1)), 0, 0);
+    bluePart[static_cast<size_t>(c)] =
+        Pixel565(0, 0, static_cast<uint32_t>(channelAfterSaturation(c, toneBlue, 31, &TGlimraColorControl::FlashBlue, 1)));
+  }
+  for (int64_t c = 0; c < 64; ++c)
+    greenPart[static_cast<size_t>(c)] = Pixel565(
+        0, static_cast<uint32_t>(channelAfterSaturation(c, toneGreen, 63, &TGlimraColorControl::FlashGreen, 2)), 0);
+
   for (size_t i = 0; i < 256; ++i) {
     int64_t r = palette_[i].Red >> 3;
     int64_t g = palette_[i].Green >> 2;
@@ -69,28 +96,9 @@ void TGlimraSheet::UpdateColorTable() {
       g = std::clamp<int64_t>(((200 - saturation) * g + (saturation - 100) * g2) / 100, 0, 63);
       b = std::clamp<int64_t>(((200 - saturation) * b + (saturation - 100) * b2) / 100, 0, 31);
     }
-
-    r = Lighten(r, toneRed, 31);
-    g = Lighten(g, toneGreen, 63);
-    b = Lighten(b, toneBlue, 31);
-
-    for (const TGlimraColorControl* control : flashes) {
-      const int64_t level = control->FlashLevel();
-      if (level <= 0) continue;
-      r = Flash(r, control->FlashRed(), level);
-      g = Flash(g, 2 * int64_t{control->FlashGreen()}, level);
-      b = Flash(b, control->FlashBlue(), level);
-    }
-
-    r = Lighten(r, brightness, 31);
-    g = Lighten(g, brightness, 63);
-    b = Lighten(b, brightness, 31);
-
-    // Values from callers outside the usual ranges must not spill into the
-    // neighbouring channel; within them these clamps change nothing.
-    colorTable_[i] = Pixel565(static_cast<uint32_t>(std::clamp<int64_t>(r, 0, 31)),
-                              static_cast<uint32_t>(std::clamp<int64_t>(g, 0, 63)),
-                              static_cast<uint32_t>(std::clamp<int64_t>(b, 0, 31)));
+    // Saturation keeps every channel within its range: a mix of the channel and its grey.
+    colorTable_[i] = static_cast<uint16_t>(redPart[static_cast<size_t>(r)] | greenPart[static_cast<size_t>(g)] |
+                                           bluePart[static_cast<size_t>(b)]);
   }
 }
 
