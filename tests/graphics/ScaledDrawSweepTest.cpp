@@ -137,11 +137,16 @@ TEST(ScaledDrawSweep, DrawRotate) {
   auto trunc64 = [](double v) { return static_cast<int64_t>(std::trunc(v)); };
   for (int trial = 0; trial < 400; ++trial) {
     RandomSheet(sheet, random);
-    const TRect source = RectOfSize(Between(random, -8, 30), Between(random, -8, 18), Between(random, 1, 45),
-                                    Between(random, 1, 30));
-    const double zoom = zooms[random() % 7];
+    // Every tenth trial a source rectangle far larger than the sheet at a tiny zoom: its rows step
+    // through so many 2^32 windows that they are drawn pixel by pixel.
+    const bool vast = trial % 10 == 0;
+    const TRect source = vast ? TRect(Between(random, -8, 8), Between(random, -8, 8), 900000, 900000)
+                              : RectOfSize(Between(random, -8, 30), Between(random, -8, 18), Between(random, 1, 45),
+                                           Between(random, 1, 30));
+    const double zoom = vast ? 0.0004 : zooms[random() % 7];
     const int32_t angle = Between(random, -300, 300);
-    const int32_t ox = Between(random, -5, 50), oy = Between(random, -5, 35);
+    const int32_t ox = vast ? Between(random, 0, 900000) : Between(random, -5, 50);
+    const int32_t oy = vast ? Between(random, 0, 900000) : Between(random, -5, 35);
     const int32_t x = Between(random, -100, 420), y = Between(random, -100, 340);
     SCOPED_TRACE(testing::Message() << "trial " << trial << " zoom " << zoom << " angle " << angle << " at " << x
                                     << "," << y << " pivot " << ox << "," << oy);
