@@ -1,7 +1,10 @@
 // The tile passes of the map view: scrolling, looping, small maps, star tiles, the panorama, hidden rows and substitution.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <random>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -9,9 +12,13 @@
 #include "data/LD_ChipSet.h"
 #include "data/LD_Map.h"
 #include "graphics/GR_ChipSetLayers.h"
+#include "graphics/GlimraBitmap.h"
+#include "platform/Screenshot.h"
 
 namespace kelvast::test {
 namespace {
+
+using Cells = std::array<TPoint, 4>;
 
 constexpr uint16_t kBlack = 0;
 
@@ -276,6 +283,50 @@ TEST_F(TileMap, WaterOnTheMapFollowsTheFrameCounter) {
     Draw(view);
     EXPECT_EQ(DecodeCell(board_, 0, 0).value_or(TPoint{-1, -1}), (TPoint{cellX, 8})) << counter;
   }
+}
+
+TEST_F(TileMap, AScreenshotOfWaterAndAutotilesDecodesBackIntoTheirCells) {
+  // Every water shape and deep mask and every autotile shape somewhere on a looping map.
+  auto map = CountingMap(37, 23, 3);
+  std::mt19937 random(5);
+  for (int32_t y = 0; y < 23; ++y)
+    for (int32_t x = 0; x < 37; ++x)
+      map->LowerLayer.SetTileAt(x, y, static_cast<uint16_t>(random() % 2 ? random() % 3000 : 4000 + random() % 600));
+  record_.AnimationSpeed = 1;
+  const auto path = std::filesystem::temp_directory_path() / "kelvast_render_tiles.png";
+  for (auto [scrollX, scrollY, counter] : {std::tuple{0, 0, 0}, {30 * 256 + 5 * 16, 20 * 256 + 9 * 16, 12},
+                                           {11 * 256, 7 * 256 + 16, 24}, {36 * 256 + 15 * 16, 22 * 256 + 15 * 16, 36}}) {
+    SCOPED_TRACE("scroll " + std::to_string(scrollX) + "," + std::to_string(scrollY) + " counter " +
+                 std::to_string(counter));
+    TQelTileMapView view = View(*map, scrollX, scrollY);
+    view.FrameCount = counter;
+    Draw(view);
+    WriteScreenshotPng(board_, path.string());
+    TGlimraBitmap shot;
+    LoadImageFile(shot, path.string());
+    ASSERT_EQ(shot.PixelFormat, TGlimraPixelFormat::Bgr24);
+    // Back to 5-6-5: the screenshot widened each channel by repeating its top bits.
+    TGlimraBoard decoded(shot.Width, shot.Height);
+    for (int32_t y = 0; y < shot.Height; ++y)
+      for (int32_t x = 0; x < shot.Width; ++x) {
+        const uint8_t* bgr = shot.ScanLine(y) + 3 * x;
+        decoded.ScanLine(y)[x] = Pixel565(bgr[2] >> 3, bgr[1] >> 2, bgr[0] >> 3);
+      }
+    const TPoint offset = renderer_.PixelOffset(), first = renderer_.FirstCell();
+    for (int32_t row = 0; row < 16; ++row)
+      for (int32_t column = 0; column < 21; ++column) {
+        const int32_t x = column * 16 - offset.X, y = row * 16 - offset.Y;
+        if (x < 0 || y < 0 || x + 16 > 320 || y + 16 > 240) continue;
+        const int32_t id = MapLowerTileAt(view, first.X + column, first.Y + row);
+        const TQelTileSource source = chipSet_.SourceOf(id, counter);
+        Cells expected = source.Cells;
+        if (!source.Composed) expected = Cells{{source.Cells[0], {source.Cells[0].X + 1, source.Cells[0].Y},
+                                                {source.Cells[0].X, source.Cells[0].Y + 1},
+                                                {source.Cells[0].X + 1, source.Cells[0].Y + 1}}};
+        ASSERT_EQ(DecodeTile(decoded, x, y), expected) << "tile " << id << " at screen " << x << "," << y;
+      }
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace
