@@ -180,5 +180,31 @@ TEST_F(DemoMapRender, TownWithItsPeopleMakesAPicture) {
   EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+TEST_F(DemoMapRender, TheWateriestScreenMakesAPicture) {
+  // The screen of all the demo's maps with the most water, to look at the shores.
+  int32_t best = -1, bestMap = 0;
+  std::pair<int32_t, int32_t> bestScreen;
+  for (int32_t id = 1; id <= 5; ++id) {
+    TQelMap map;
+    map.LoadFile((kProject / TQelMap::FileName(id)).string());
+    for (auto screen : Screens(map)) {
+      int32_t water = 0;
+      for (int32_t j = 0; j < 15; ++j)
+        for (int32_t i = 0; i < 20; ++i) {
+          const int32_t lower = map.LowerLayer.TileAt(screen.first / 256 + i, screen.second / 256 + j);
+          water += lower >= 0 && lower < 3000;
+        }
+      if (water > best) best = water, bestMap = id, bestScreen = screen;
+    }
+  }
+  ASSERT_GT(best, 0);
+  TQelMap map;
+  map.LoadFile((kProject / TQelMap::FileName(bestMap)).string());
+  DrawMap(View(map, bestScreen.first, bestScreen.second, 0));
+  const auto path = std::filesystem::temp_directory_path() / "kelvast_render_demo_water.png";
+  WriteScreenshotPng(board_, path.string());
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
 }  // namespace
 }  // namespace kelvast
