@@ -12,7 +12,11 @@ using CharacterTest = WorldTest;
 
 std::vector<uint8_t> Route(std::initializer_list<int32_t> codes) {
   std::vector<TQelMoveRouteItem> items;
-  for (int32_t code : codes) items.push_back({.Code = code});
+  for (int32_t code : codes) {
+    TQelMoveRouteItem item;
+    item.Code = code;
+    items.push_back(item);
+  }
   return EncodeMoveRoute(items);
 }
 
@@ -218,7 +222,9 @@ TEST_F(CharacterTest, RouteSwitchCommandRefreshesPagesInTheSameFrame) {
   second.Condition.SwitchA = 4;
   second.SpriteName = "Second";
   Enter(0, 0);
-  std::vector<TQelMoveRouteItem> items = {{.Code = 32, .SwitchId = 4}};
+  std::vector<TQelMoveRouteItem> items(1);
+  items[0].Code = 32;
+  items[0].SwitchId = 4;
   Event(1).StartForcedRoute(EncodeMoveRoute(items), 8, false, false);
   Step();
   EXPECT_EQ(system_.Switch(4), 1);
