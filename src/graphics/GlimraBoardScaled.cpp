@@ -155,14 +155,14 @@ bool RotateRowInRuns(const TBlitPen& pen, uint16_t* dst, int64_t count, const TG
 }  // namespace
 
 void TGlimraBoard::StretchDraw(const TRect& destRect, TGlimraSheet& sheet, const TRect& srcRect) {
-  if (destRect.Width() == srcRect.Width() && destRect.Height() == srcRect.Height()) {
-    Draw(destRect.Left, destRect.Top, sheet, srcRect);
-    return;
-  }
   const int64_t srcW = int64_t{srcRect.Right} - srcRect.Left;
   const int64_t srcH = int64_t{srcRect.Bottom} - srcRect.Top;
   const int64_t destW = int64_t{destRect.Right} - destRect.Left;
   const int64_t destH = int64_t{destRect.Bottom} - destRect.Top;
+  if (destW == srcW && destH == srcH) {
+    Draw(destRect.Left, destRect.Top, sheet, srcRect);
+    return;
+  }
   if (srcW <= 0 || srcH <= 0 || destW <= 0 || destH <= 0) return;
 
   // Sampling uses the unclipped rectangles; clipping keeps the destination
@@ -174,7 +174,8 @@ void TGlimraBoard::StretchDraw(const TRect& destRect, TGlimraSheet& sheet, const
     const int64_t last = std::min<int64_t>(destTo, boardSize);
     map.clear();
     for (int64_t d = first; d < last; ++d) {
-      const int64_t s = srcFrom + (d - destFrom) * srcSize / destSize;
+      // Both spans reach 2^32: the product is taken in 128 bits.
+      const auto s = static_cast<int64_t>(srcFrom + static_cast<__int128>(d - destFrom) * srcSize / destSize);
       if (s < 0) {
         ++first;
         continue;
@@ -291,28 +292,31 @@ void TGlimraBoard::DrawRotate(int32_t x, int32_t y, TGlimraSheet& sheet, const T
 void TGlimraBoard::DrawWave(int32_t x, int32_t y, TGlimraSheet& sheet, const TRect& srcRect, int32_t ox, int32_t oy,
                             int32_t amplitude, int32_t period, int32_t phase, double zoom) {
   if (period <= 0) return;
+  // Zoomed sizes reach 2^62 (TruncCoordinate's bound); their sums and
+  // products with source sizes are taken in 128 bits so none can overflow.
+  using TWide = __int128;
   const int64_t srcW = int64_t{srcRect.Right} - srcRect.Left;
   const int64_t srcH = int64_t{srcRect.Bottom} - srcRect.Top;
-  const int64_t halfW = TruncCoordinate(ox * zoom);
-  const int64_t halfH = TruncCoordinate(oy * zoom);
-  const int64_t left = x - halfW;
-  const int64_t top = y - halfH;
-  const int64_t right = x + halfW;
-  const int64_t bottom = y + halfH;
-  const int64_t destW = TruncCoordinate(srcW * zoom);
-  const int64_t spanW = right - left;
-  const int64_t spanH = bottom - top;
+  const TWide halfW = TruncCoordinate(ox * zoom);
+  const TWide halfH = TruncCoordinate(oy * zoom);
+  const TWide left = x - halfW;
+  const TWide top = y - halfH;
+  const TWide right = x + halfW;
+  const TWide bottom = y + halfH;
+  const TWide destW = TruncCoordinate(srcW * zoom);
+  const TWide spanW = right - left;
+  const TWide spanH = bottom - top;
   // A pivot that zooms to nothing leaves no span to map columns or rows over.
   if (srcW <= 0 || srcH <= 0 || destW <= 0 || spanW <= 0 || spanH <= 0) return;
 
   // Vertical clipping only, each side shrinking the other in proportion.
-  int64_t srcTop = srcRect.Top, srcBottom = srcRect.Bottom, destTop = top, destBottom = bottom;
+  TWide srcTop = srcRect.Top, srcBottom = srcRect.Bottom, destTop = top, destBottom = bottom;
   if (srcTop < 0) destTop += -srcTop * spanH / srcH, srcTop = 0;
   if (srcBottom > sheet.Height()) destBottom -= (srcBottom - sheet.Height()) * spanH / srcH, srcBottom = sheet.Height();
   if (destTop < 0) srcTop += -destTop * srcH / spanH, destTop = 0;
   if (destBottom > height_) srcBottom -= (destBottom - height_) * srcH / spanH, destBottom = height_;
-  const int64_t clippedSrcH = srcBottom - srcTop;
-  const int64_t clippedDestH = destBottom - destTop;
+  const TWide clippedSrcH = srcBottom - srcTop;
+  const TWide clippedDestH = destBottom - destTop;
   if (clippedSrcH <= 0 || clippedDestH <= 0) return;
 
   sheet.SetBrightness(Brightness);
@@ -320,53 +324,64 @@ void TGlimraBoard::DrawWave(int32_t x, int32_t y, TGlimraSheet& sheet, const TRe
   // The column map srcRect.Left + min(srcW - 1, srcW * i div spanW) only
   // grows with i, so the columns that lie on the sheet are one run
   // [validFirst, validLast), found once by bisection.
-  const auto columnAt = [&](int64_t i) {
-    return srcRect.Left + std::min<int64_t>(srcW - 1, static_cast<int64_t>(static_cast<__int128>(srcW) * i / spanW));
+  const auto columnAt = [&](TWide i) {
+    return srcRect.Left + std::min<TWide>(srcW - 1, srcW * i / spanW);
   };
-  const auto firstReaching = [&](int64_t column) {  // the first i whose column is at least `column`
-    int64_t low = 0, high = destW;
+  const auto firstReaching = [&](TWide column) {  // the first i whose column is at least `column`
+    TWide low = 0, high = destW;
     while (low < high) {
-      const int64_t middle = low + (high - low) / 2;
+      const TWide middle = low + (high - low) / 2;
       if (columnAt(middle) >= column) high = middle; else low = middle + 1;
     }
     return low;
   };
-  const int64_t validFirst = firstReaching(0);
-  const int64_t validLast = firstReaching(sheet.Width());
+  const TWide validFirst = firstReaching(0);
+  const TWide validLast = firstReaching(sheet.Width());
 
   std::vector<uint8_t> indices(static_cast<size_t>(width_));
-  const int64_t stepWhole = srcW / spanW;
-  const int64_t stepPart = srcW % spanW;
+  const auto stepWhole = static_cast<int64_t>(srcW / spanW);
+  const auto stepPart = static_cast<int64_t>(srcW % spanW);
+  // Below this span the stepping sums stay within 64 bits.
+  constexpr TWide kStepLimit = TWide{1} << 62;
   for (int64_t j = 0; j < clippedDestH; ++j) {
-    const int64_t mapped = std::min(clippedSrcH - 1, srcH * (j + destTop - top) / spanH - (srcTop - srcRect.Top));
-    const int64_t sheetRow = mapped + srcTop;
+    const TWide mapped = std::min<TWide>(clippedSrcH - 1, srcH * (j + destTop - top) / spanH - (srcTop - srcRect.Top));
+    const TWide sheetRow = mapped + srcTop;
     if (sheetRow < 0) continue;
-    const int64_t wave = (j * 256 * clippedSrcH) / clippedDestH / period + phase;
+    const auto wave = static_cast<int64_t>((j * 256 * clippedSrcH) / clippedDestH / period + phase);
     const int64_t offset = TruncCoordinate(Sin256(static_cast<int32_t>(wave & 255)) * amplitude * zoom);
     // Columns are cut per row, after the shift, and to the sheet.
-    const int64_t first = std::max<int64_t>({0, -left - offset, validFirst});
-    const int64_t last = std::min<int64_t>({destW, width_ - left - offset, validLast});
+    const TWide first = std::max<TWide>({0, -left - offset, validFirst});
+    const TWide last = std::min<TWide>({destW, width_ - left - offset, validLast});
     if (first >= last) continue;
     const auto count = static_cast<size_t>(last - first);
-    uint16_t* dst = ScanLine(static_cast<int32_t>(destTop + j)) + (left + offset + first);
+    uint16_t* dst = ScanLine(static_cast<int32_t>(destTop + j)) + static_cast<ptrdiff_t>(left + offset + first);
     const uint8_t* src = sheet.ScanLine(static_cast<int32_t>(sheetRow));
 
     // Unscaled across and short of the last column: the sheet row is the row of indices.
     if (srcW == spanW && last <= srcW) {
-      BlitRow(pen, dst, src + srcRect.Left + first, count);
+      BlitRow(pen, dst, src + srcRect.Left + static_cast<ptrdiff_t>(first), count);
       continue;
     }
-    // The column map by stepping: srcW * i div spanW without a division per pixel.
-    int64_t whole = static_cast<int64_t>(static_cast<__int128>(srcW) * first / spanW);
-    int64_t part = static_cast<int64_t>(static_cast<__int128>(srcW) * first % spanW);
+    if (spanW > kStepLimit) {
+      // Absurd zooms: one division per pixel, all in 128 bits.
+      for (size_t i = 0; i < count; ++i)
+        indices[i] = src[static_cast<int64_t>(srcRect.Left + std::min<TWide>(srcW - 1, srcW * (first + TWide(i)) / spanW))];
+      BlitRow(pen, dst, indices.data(), count);
+      continue;
+    }
+    // The column map by stepping: srcW * i div spanW without a division per
+    // pixel. Past srcW the map stays at its last column, so the start may be cut there.
+    const auto span = static_cast<int64_t>(spanW);
+    auto whole = static_cast<int64_t>(std::min<TWide>(srcW * first / spanW, srcW));
+    auto part = static_cast<int64_t>(srcW * first % spanW);
     const uint8_t* rowStart = src + srcRect.Left;
     for (size_t i = 0; i < count; ++i) {
       indices[i] = rowStart[std::min(srcW - 1, whole)];
       whole += stepWhole;
       part += stepPart;
-      const bool carry = part >= spanW;
+      const bool carry = part >= span;
       whole += carry;
-      part -= carry ? spanW : 0;
+      part -= carry ? span : 0;
     }
     BlitRow(pen, dst, indices.data(), count);
   }

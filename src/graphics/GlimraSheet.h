@@ -22,8 +22,10 @@ struct TRect {
   constexpr TRect() = default;
   constexpr TRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
       : Left(left), Top(top), Right(right), Bottom(bottom) {}
-  constexpr int32_t Width() const { return Right - Left; }
-  constexpr int32_t Height() const { return Bottom - Top; }
+  // Taken in 64 bits and narrowed, so rectangles spanning the whole int32
+  // range give a wrapped size rather than overflow; draws size them in 64 bits.
+  constexpr int32_t Width() const { return static_cast<int32_t>(int64_t{Right} - Left); }
+  constexpr int32_t Height() const { return static_cast<int32_t>(int64_t{Bottom} - Top); }
   constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -180,6 +181,31 @@ TEST(ScaledDrawSweep, DrawRotate) {
     TGlimraBoard board = BoardOf(background);
     board.DrawRotate(x, y, sheet, source, ox, oy, angle, zoom);
     ASSERT_TRUE(std::equal(expected.begin(), expected.end(), board.Pixels().begin()));
+  }
+}
+
+// Positions, pivots, rectangles and zooms at the ends of their ranges: sizes are taken wide enough that
+// nothing overflows (the sanitizer build is the judge), and whatever is drawn is the sheet's one colour.
+TEST(ScaledDrawSweep, ExtremeArgumentsNeitherOverflowNorDrawGarbage) {
+  TGlimraSheet sheet;
+  test::FillSheet(sheet, 30, 20, [](int, int) { return 5; });
+  const uint16_t colour = sheet.ColorTable()[5];
+  const int32_t big = std::numeric_limits<int32_t>::max(), small = std::numeric_limits<int32_t>::min();
+  const TRect everything(small, small, big, big);
+  for (double zoom : {1e15, 1e300, 3.0, 1e-300, std::numeric_limits<double>::infinity()}) {
+    for (int32_t p : {big, small, 0, 15}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << " value " << p);
+      TGlimraBoard board(320, 240);
+      board.DrawWave(p, p, sheet, everything, p, p, big, 1, p, zoom);
+      board.DrawWave(160, 120, sheet, TRect(0, 0, 30, 20), 15, 10, p, 1, 0, zoom);
+      board.DrawWave(160, 120, sheet, TRect(-5, -5, 30, 20), p, p, 3, big, small, zoom);
+      board.DrawRotate(p, p, sheet, everything, p, p, p, zoom);
+      board.DrawZoom(p, p, sheet, everything, p, p, zoom);
+      board.StretchDraw(everything, sheet, TRect(small, 0, big, 20));
+      board.StretchDraw(TRect(small, p, 100, big), sheet, TRect(0, small, 30, big));
+      board.Draw(p, p, sheet, everything);
+      for (uint16_t pixel : board.Pixels()) ASSERT_TRUE(pixel == 0 || pixel == colour) << pixel;
+    }
   }
 }
 
