@@ -21,6 +21,7 @@
 #include "platform/ScriptedInput.h"
 #include "platform/Screenshot.h"
 #include "platform/SystemFont.h"
+#include "platform/audio/AudioConfig.h"
 #include "platform/audio/Sonell.h"
 #include "shell/Globals.h"
 #include "shell/LGD_SaveData.h"
@@ -104,6 +105,7 @@ void TQelGameMain::FormShow() {
   TSonellSettings audio;
   audio.Output = options_.Headless ? EAudioOutput::Virtual : EAudioOutput::Device;
   audio.ReportFileProblems = TestPlayMode;
+  audio.SoundFont = UserSoundFont();
   sonell_ = std::make_unique<TSonell>(audio);
   Sonell = sonell_.get();
   sonell_->Create();
@@ -240,8 +242,10 @@ void TQelGameMain::InstallRunHooks() {
       }
     });
   }
-  // Headless music time follows the virtual clock.
-  if (options_.Headless) display_->AddTickEndHook([this](int64_t) { sonell_->AdvanceFrame(); });
+  // Without a sound device (headless, or none found) music time follows the frame clock.
+  display_->AddTickEndHook([this](int64_t) {
+    if (sonell_) sonell_->AdvanceFrame();
+  });
 }
 
 void TQelGameMain::WriteStateDump() {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
+#include "platform/audio/AudioLevels.h"
 
 namespace kelvast {
 namespace {
@@ -155,12 +156,43 @@ TEST(SonellEffects, ReservedSoundsStayInMemory) {
   test::WriteWave(path, test::Sine(300, 0.25, 22050, 2205, 1), 1, 22050, SF_FORMAT_PCM_24);
   engine->PlaySoundEx(path, 100, 100, 50);
   EXPECT_NEAR(0.25 / std::sqrt(2.0), Rms(engine.Render(80), 0, Ms(10), Ms(60)), 0.01);
-  engine->CancelSound(path);
+  // A movie frees the wave side; the reserved sound outlives it, though its file is gone.
   engine->TermWave();
   std::filesystem::remove(path);
   engine->InitWave();
-  engine->PlaySoundEx(path, 100, 100, 50);  // dropped with the wave side: nothing left to play
+  engine->PlaySoundEx(path, 100, 100, 50);
+  EXPECT_EQ(1, engine->EffectsPlaying());
+  EXPECT_NEAR(0.25 / std::sqrt(2.0), Rms(engine.Render(80), 0, Ms(10), Ms(60)), 0.01);
+  // After a release nothing is kept.
+  engine->Release();
+  engine->Create();
+  engine->InitWave();
+  engine->PlaySoundEx(path, 100, 100, 50);
   EXPECT_EQ(0, engine->EffectsPlaying());
+}
+
+// Music and many loud effects together pass full scale: the mix is turned down, not clipped.
+TEST(SonellEffects, ALoudMixIsLimitedNotClipped) {
+  TTempFolder folder;
+  auto tone = (folder / "tone.wav").string();
+  auto quiet = (folder / "quiet.wav").string();
+  test::WriteWave(tone, test::Sine(441, 0.9, 44100, 22050, 1), 1, 44100, SF_FORMAT_FLOAT);
+  test::WriteWave(quiet, std::vector<float>(44100, 0.3f), 1, 44100, SF_FORMAT_FLOAT);
+  TOfflineEngine engine;
+  engine->PlayMusic(tone);
+  for (int i = 0; i < 8; ++i) engine->PlaySoundEx(tone, 100, 100, 50);
+  std::vector<float> loud = engine.Render(500);
+  EXPECT_LE(test::Peak(loud, 0), kLimiterCeiling + 1e-6);
+  EXPECT_LE(test::Peak(loud, 1), kLimiterCeiling + 1e-6);
+  // Not flattened into a square wave: the limited sine keeps its shape (RMS of a sine at the ceiling).
+  EXPECT_NEAR(kLimiterCeiling / std::sqrt(2.0), Rms(loud, 0, Ms(100), Ms(300)), 0.03);
+  // A second after the peaks the mix passes unchanged again.
+  engine->StopMusic();
+  engine.Render(1000);
+  engine->PlaySoundEx(quiet, 100, 100, 50);
+  std::vector<float> after = engine.Render(100);
+  EXPECT_EQ(0.3f, after[Ms(50) * 2]);
+  EXPECT_EQ(0.3f, after[Ms(50) * 2 + 1]);
 }
 
 TEST(SonellEffects, MissingAndUnreadableFilesPlayNothingAndAreReportedOnce) {

@@ -110,6 +110,48 @@ TEST(SonellMusic, BalanceAndVolume) {
   }
 }
 
+// Wave music of every encoding streams, loops after one pass, and a file cut short loops
+// over what it holds.
+TEST(SonellMusic, WaveMusicOfEveryEncodingLoops) {
+  TTempFolder folder;
+  struct TCase {
+    const char* Name;
+    int Subtype;
+    int Channels;
+    int Rate;
+    double Keep;     // the part of the file left (1 = whole)
+    double Seconds;  // one pass
+  };
+  const TCase cases[] = {
+      {"ima", SF_FORMAT_IMA_ADPCM, 1, 22050, 1.0, 1.0},  {"msadpcm", SF_FORMAT_MS_ADPCM, 2, 44100, 1.0, 1.0},
+      {"float", SF_FORMAT_FLOAT, 2, 48000, 1.0, 1.0},    {"pcm8", SF_FORMAT_PCM_U8, 1, 11025, 1.0, 1.0},
+      {"pcm24", SF_FORMAT_PCM_24, 2, 32000, 1.0, 1.0},   {"cut16", SF_FORMAT_PCM_16, 2, 22050, 0.5, 0.5},
+      {"cutima", SF_FORMAT_IMA_ADPCM, 2, 22050, 0.5, 0.5},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto path = folder / (std::string(c.Name) + ".wav");
+    test::WriteWave(path, test::Sine(300, 0.5, c.Rate, static_cast<size_t>(c.Rate), c.Channels), c.Channels, c.Rate,
+                    c.Subtype);
+    if (c.Keep < 1.0) {
+      std::vector<uint8_t> bytes = test::ReadBytes(path);
+      bytes.resize(static_cast<size_t>(static_cast<double>(bytes.size()) * c.Keep));
+      test::WriteBytes(path, bytes);
+    }
+    TOfflineEngine engine;
+    engine->PlayMusic(path.string());
+    ASSERT_TRUE(engine->GetMusicPlaying());
+    std::vector<float> out = engine.Render(300);
+    EXPECT_NEAR(0.5 / std::sqrt(2.0), Rms(out, 0, Ms(50), Ms(250)), 0.02);
+    EXPECT_NEAR(0.5 / std::sqrt(2.0), Rms(out, 1, Ms(50), Ms(250)), 0.02);
+    // ADPCM decodes whole blocks (up to about 50 ms here), and a cut lands inside one.
+    double frames = static_cast<double>(engine.FramesUntilPlayedThrough(3000) + static_cast<int64_t>(Ms(300)));
+    EXPECT_NEAR(c.Seconds * 44100, frames, 0.06 * 44100);
+    // Still sounding after the wrap.
+    EXPECT_NEAR(0.5 / std::sqrt(2.0), Rms(engine.Render(300), 0, Ms(50), Ms(200)), 0.03);
+  }
+}
+
 TEST(SonellMusic, FadeOutReachesSilenceOnTime) {
   TMusicFiles files;
   for (const std::string& path : {files.Wave, files.Organ}) {

@@ -79,12 +79,13 @@ TEST(WaveFile, TruncatedFilesGiveWhatTheyHold) {
   }
 }
 
-TEST(WaveFile, FloatFilesWithInfinitiesAndNaNsAreCleaned) {
+TEST(WaveFile, FloatFilesWithInfinitiesNaNsAndHugeValuesAreCleaned) {
   TTempFolder folder;
   std::vector<float> samples(1000, 0.25f);
   samples[10] = std::numeric_limits<float>::quiet_NaN();
   samples[20] = std::numeric_limits<float>::infinity();
   samples[30] = -std::numeric_limits<float>::infinity();
+  samples[50] = 1e30f;
   test::WriteWave(folder / "odd.wav", samples, 1, 44100, SF_FORMAT_FLOAT);
   std::vector<float> decoded = Decoded(folder / "odd.wav");
   ASSERT_EQ(1000u, decoded.size());
@@ -92,6 +93,7 @@ TEST(WaveFile, FloatFilesWithInfinitiesAndNaNsAreCleaned) {
   EXPECT_EQ(0.0f, decoded[20]);
   EXPECT_EQ(0.0f, decoded[30]);
   EXPECT_EQ(0.25f, decoded[40]);
+  EXPECT_EQ(4.0f, decoded[50]);  // loud, but not enough to silence the mix for seconds
 }
 
 TEST(WaveFile, ManyChannelsFoldToStereo) {

@@ -12,6 +12,12 @@ inline constexpr int kMixRate = 44100;
 inline constexpr int kDeclickFrames = kMixRate / 200;
 // Volume and balance changes glide over the same span instead of stepping.
 inline constexpr int kGlideFrames = kDeclickFrames;
+// The sum of music and many loud effects can pass full scale: the mix is then turned down at
+// once to this ceiling and comes back up by this factor per frame (about 38 dB a second, so a
+// bass wave is not bent between its peaks), instead of clipping. Below the ceiling the mix
+// passes unchanged.
+inline constexpr float kLimiterCeiling = 0.98f;
+inline constexpr float kLimiterRelease = 1.0001f;
 // More effects than this at once steal the oldest one.
 inline constexpr int kMaxEffectVoices = 32;
 

@@ -2,6 +2,7 @@
 #include "platform/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kelvast {
@@ -173,10 +174,23 @@ void TAudioMixer::Render(float* stereo, size_t frames) {
       }
     }
     std::erase_if(effects_, [](const TEffect& e) { return e.Voice->Ended(); });
-    for (size_t i = 0; i < n * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    LimitPeaks(out, n);
     done += n;
   }
   framesRendered_ += static_cast<int64_t>(frames);
+}
+
+void TAudioMixer::LimitPeaks(float* stereo, size_t frames) {
+  for (size_t i = 0; i < frames; ++i) {
+    float& left = stereo[i * 2];
+    float& right = stereo[i * 2 + 1];
+    // One gain for both channels keeps the stereo image.
+    float peak = std::max(std::fabs(left), std::fabs(right));
+    if (peak * limiterGain_ > kLimiterCeiling) limiterGain_ = kLimiterCeiling / peak;
+    left = std::clamp(left * limiterGain_, -1.0f, 1.0f);
+    right = std::clamp(right * limiterGain_, -1.0f, 1.0f);
+    if (limiterGain_ < 1.0f) limiterGain_ = std::min(1.0f, limiterGain_ * kLimiterRelease);
+  }
 }
 
 void TAudioMixer::RenderMusic(float* out, size_t frames) {

@@ -56,6 +56,7 @@ class TAudioMixer {
   void RampOutEffect(TEffect& effect);
   void AddTail(const float* stereo, size_t frames);
   void UpdateMusicGainTarget();
+  void LimitPeaks(float* stereo, size_t frames);
 
   bool deferMusicStart_;
   std::unique_ptr<TMusicSource> music_;
@@ -86,6 +87,7 @@ class TAudioMixer {
   std::vector<float> tail_;
   size_t tailFrames_ = 0;
 
+  float limiterGain_ = 1.0f;
   std::vector<float> scratch_;
   int64_t framesRendered_ = 0;
 };

@@ -131,8 +131,9 @@ void TSonell::TermWave() {
     s.Mixer->StopEffects();
     if (s.Mixer->MusicPlaying() && !s.Mixer->MusicIsMidi()) s.Mixer->StopMusic();
   }
+  // Decoded sounds hold no device, and the game reserves its system sounds only for a new
+  // game or when one changes, never after a movie: they stay.
   s.WaveOn = false;
-  s.Sounds.Clear();
 }
 
 void TSonell::Release() {

@@ -48,8 +48,8 @@ class TSonell {
   void InitMidi();
   // Enables wave output: sound effects and wave music.
   void InitWave();
-  // Frees the wave side for a movie: stops every effect and wave music and drops the reserved
-  // sounds; effects and wave music are ignored until InitWave. MIDI music keeps playing.
+  // Frees the wave side for a movie: stops every effect and wave music; effects and wave
+  // music are ignored until InitWave. MIDI music keeps playing, reserved sounds stay decoded.
   void TermWave();
   // Stops everything and closes the output. Safe to call more than once.
   void Release();

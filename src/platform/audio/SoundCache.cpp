@@ -34,12 +34,14 @@ std::shared_ptr<const TWaveData> TSoundCache::Load(const std::string& path) {
       Touch(path, entry);
       return entry.Data;
     }
-    if (!entry.Reserved) recent_.erase(entry.Recent);
-    bool reserved = entry.Reserved;
+    if (!entry.Reserved()) recent_.erase(entry.Recent);
+    int reservations = entry.Reservations;
     entries_.erase(found);
-    if (reserved) {
+    if (reservations > 0) {
       Reserve(path);
-      return entries_.at(path).Data;
+      TEntry& reloaded = entries_.at(path);
+      reloaded.Reservations = reservations;
+      return reloaded.Data;
     }
   }
   std::vector<uint8_t> bytes = ReadAudioFile(path);
@@ -63,17 +65,15 @@ void TSoundCache::Reserve(const std::string& path) {
     if (found == entries_.end()) return;
   }
   TEntry& entry = found->second;
-  if (!entry.Reserved) {
-    recent_.erase(entry.Recent);
-    entry.Reserved = true;
-  }
+  if (!entry.Reserved()) recent_.erase(entry.Recent);
+  ++entry.Reservations;
 }
 
 void TSoundCache::Cancel(const std::string& path) {
   auto found = entries_.find(path);
-  if (found == entries_.end() || !found->second.Reserved) return;
+  if (found == entries_.end() || !found->second.Reserved()) return;
+  if (--found->second.Reservations > 0) return;
   // Back among the recent ones: a sound cancelled and reserved again is not decoded twice.
-  found->second.Reserved = false;
   recent_.push_front(path);
   found->second.Recent = recent_.begin();
   Trim();
@@ -86,7 +86,7 @@ void TSoundCache::Clear() {
 
 bool TSoundCache::IsReserved(const std::string& path) const {
   auto found = entries_.find(path);
-  return found != entries_.end() && found->second.Reserved;
+  return found != entries_.end() && found->second.Reserved();
 }
 
 size_t TSoundCache::CachedBytes() const {
@@ -96,7 +96,7 @@ size_t TSoundCache::CachedBytes() const {
 }
 
 void TSoundCache::Touch(const std::string& path, TEntry& entry) {
-  if (entry.Reserved) return;
+  if (entry.Reserved()) return;
   recent_.erase(entry.Recent);
   recent_.push_front(path);
   entry.Recent = recent_.begin();

@@ -19,7 +19,9 @@ class TSoundCache {
   // The decoded sound of a file, from memory when the file has not changed since it was
   // decoded. Throws EAudioFileError when the file cannot be played.
   std::shared_ptr<const TWaveData> Load(const std::string& path);
-  // Keeps the file decoded until it is cancelled (or the cache cleared). Throws like Load.
+  // Keeps the file decoded until it is cancelled as often as it was reserved (or the cache
+  // is cleared): two of the game's system sounds may share one file, and replacing one of
+  // them must not drop the other. Throws like Load.
   void Reserve(const std::string& path);
   void Cancel(const std::string& path);
   void Clear();
@@ -32,8 +34,9 @@ class TSoundCache {
     std::shared_ptr<const TWaveData> Data;
     int64_t Size = -1;
     int64_t ModifiedNs = 0;
-    bool Reserved = false;
+    int Reservations = 0;
     std::list<std::string>::iterator Recent;  // valid when not reserved
+    bool Reserved() const { return Reservations > 0; }
   };
   void Trim();
   void Touch(const std::string& path, TEntry& entry);

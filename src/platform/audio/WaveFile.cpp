@@ -87,10 +87,12 @@ void FoldToStereo(const float* wide, int channels, size_t frames, float* out) {
   }
 }
 
-// Float files may hold anything: infinities and NaNs would poison the resampler and the mix.
+// Float files may hold anything: infinities and NaNs would poison the resampler and the mix,
+// and huge values would hold the mix's limiter down for seconds.
+constexpr float kMaxSample = 4.0f;
 void ReplaceNonFinite(float* samples, size_t count) {
   for (size_t i = 0; i < count; ++i) {
-    if (!std::isfinite(samples[i])) samples[i] = 0.0f;
+    samples[i] = std::isfinite(samples[i]) ? std::clamp(samples[i], -kMaxSample, kMaxSample) : 0.0f;
   }
 }
 
