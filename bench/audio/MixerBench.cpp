@@ -153,8 +153,10 @@ void RenderTenSeconds(benchmark::State& state, EAudioOutput output, ESong song, 
     if (song != ESong::None) engine.PlayMusic(song == ESong::Busy ? files.BusyMusic : files.TypicalMusic);
     size_t total = static_cast<size_t>(kAudioSeconds * kRate);
     for (size_t done = 0; done < total; done += 1024) {
-      while (engine.EffectsPlaying() < effects) {
-        const TEffectFile& e = files.Effects[static_cast<size_t>(engine.EffectsPlaying())];
+      // A headless engine mixes no effects (it only checks the files), so the count of
+      // effects playing is read once per buffer, not waited on.
+      for (int i = engine.EffectsPlaying(); i < effects; ++i) {
+        const TEffectFile& e = files.Effects[static_cast<size_t>(i)];
         engine.PlaySoundEx(e.Path, 90, e.Tempo, 50);
       }
       if (output == EAudioOutput::Virtual) {
