@@ -173,9 +173,11 @@ void TGlimraBoard::StretchDraw(const TRect& destRect, TGlimraSheet& sheet, const
     first = std::max<int64_t>(destFrom, 0);
     const int64_t last = std::min<int64_t>(destTo, boardSize);
     map.clear();
+    // Both spans may reach 2^32: beyond 2^31 the product is taken in 128 bits.
+    const bool narrow = srcSize < (int64_t{1} << 31) && last - destFrom < (int64_t{1} << 31);
     for (int64_t d = first; d < last; ++d) {
-      // Both spans reach 2^32: the product is taken in 128 bits.
-      const auto s = static_cast<int64_t>(srcFrom + static_cast<__int128>(d - destFrom) * srcSize / destSize);
+      const int64_t s = narrow ? srcFrom + (d - destFrom) * srcSize / destSize
+                               : static_cast<int64_t>(srcFrom + static_cast<__int128>(d - destFrom) * srcSize / destSize);
       if (s < 0) {
         ++first;
         continue;
