@@ -249,7 +249,7 @@ TEST(AnimationSounds, WithoutFlashesThePlaybackEndsAtTheLastTiming) {
 }
 
 TEST(AnimationFiles, TheSheetTakesThePicturesSize) {
-  const auto folder = std::filesystem::temp_directory_path() / "kelvast_render_animation";
+  const auto folder = TempPath("kelvast_render_animation");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "Battle");
   SetProgramFolder(folder.string());

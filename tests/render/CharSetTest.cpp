@@ -187,7 +187,7 @@ TEST(CharSetCache, PurgeFreesUnusedSheetsFromTheFrontDownToNineteen) {
 class CharSetFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / "kelvast_render_charset";
+    folder_ = TempPath("kelvast_render_charset");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "CharSet");
     SetProgramFolder(folder_.string());

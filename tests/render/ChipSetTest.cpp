@@ -238,7 +238,7 @@ TEST_F(ChipSetGraphic, QuarteredTilesDrawAtOtherSizes) {
 }
 
 TEST(ChipSetGraphicFiles, LoadsThePictureOnceAndRetriesAfterAFailure) {
-  const auto folder = std::filesystem::temp_directory_path() / "kelvast_render_chipset";
+  const auto folder = TempPath("kelvast_render_chipset");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "ChipSet");
   SetProgramFolder(folder.string());

@@ -1,8 +1,12 @@
 // Fixtures of the renderer tests: a chipset whose 8 x 8 cells carry their own coordinates, and readers of drawn boards.
 #pragma once
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <optional>
 #include <ostream>
 
@@ -67,6 +71,11 @@ inline int32_t PlainTileOnBoard(const TGlimraBoard& board, int32_t x, int32_t y)
     if (TQelChipSetGraphic::UpperTileOrigin(t) == TPoint{tl.X * 8, tl.Y * 8}) return 10000 + t;
   }
   return -1;
+}
+
+// A path in the temporary folder that no other test process uses at the same time.
+inline std::filesystem::path TempPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
 }
 
 // True when every pixel of the rectangle is still the board's fill.

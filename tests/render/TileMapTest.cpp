@@ -293,7 +293,7 @@ TEST_F(TileMap, AScreenshotOfWaterAndAutotilesDecodesBackIntoTheirCells) {
     for (int32_t x = 0; x < 37; ++x)
       map->LowerLayer.SetTileAt(x, y, static_cast<uint16_t>(random() % 2 ? random() % 3000 : 4000 + random() % 600));
   record_.AnimationSpeed = 1;
-  const auto path = std::filesystem::temp_directory_path() / "kelvast_render_tiles.png";
+  const auto path = std::filesystem::path(TempPath("kelvast_render_tiles")) += ".png";
   for (auto [scrollX, scrollY, counter] : {std::tuple{0, 0, 0}, {30 * 256 + 5 * 16, 20 * 256 + 9 * 16, 12},
                                            {11 * 256, 7 * 256 + 16, 24}, {36 * 256 + 15 * 16, 22 * 256 + 15 * 16, 36}}) {
     SCOPED_TRACE("scroll " + std::to_string(scrollX) + "," + std::to_string(scrollY) + " counter " +
