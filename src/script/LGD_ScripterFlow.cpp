@@ -1,0 +1,194 @@
+// The interpreter commands of flow: conditional branches, labels and jumps, loops, ending, erasing, calls and comments.
+#include "data/DataBaseObj.h"
+#include "data/Errors.h"
+#include "data/LD_Map.h"
+#include "platform/audio/Sonell.h"
+#include "script/LGD_ScripterCommands.h"
+#include "shell/Globals.h"
+#include "shell/LGD_System.h"
+
+namespace kelvast {
+
+namespace {
+
+// The event code that names the event owning the frame.
+constexpr int32_t kThisEvent = 10005;
+
+int32_t VariableValue(int64_t id) { return GameSystem ? GameSystem->Variable(id) : 0; }
+
+bool Compare(int64_t left, int64_t right, int32_t operation) {
+  switch (operation) {
+    case 0: return left == right;
+    case 1: return left >= right;
+    case 2: return left <= right;
+    case 3: return left > right;
+    case 4: return left < right;
+    case 5: return left != right;
+    default: return false;
+  }
+}
+
+bool ActorCondition(const TScriptCommand& command) {
+  TScripterHost& host = Host();
+  int32_t actor = command.Param(1);
+  int32_t argument = command.Param(3);
+  switch (command.Param(2)) {
+    case 0: return host.IsMember(actor);
+    case 1: return host.ActorName(actor) == command.Line.Text;
+    case 2: return host.ActorValue(actor, TActorQuantity::Level) >= argument;
+    case 3: return host.ActorValue(actor, TActorQuantity::HP) >= argument;
+    case 4: return host.KnowsSkill(actor, argument);
+    case 5: return host.IsEquipped(actor, argument);
+    case 6: return host.HasCondition(actor, argument);
+    default: return false;
+  }
+}
+
+bool Condition(const TScriptCommand& command) {
+  TScripterHost& host = Host();
+  int32_t p1 = command.Param(1);
+  int32_t p2 = command.Param(2);
+  switch (command.Param(0)) {
+    case 0: {
+      bool on = GameSystem && GameSystem->Switch(p1) != 0;
+      return p2 == 0 ? on : !on;
+    }
+    case 1: {
+      int64_t right = p2 == 0 ? command.Param(3) : VariableValue(command.Param(3));
+      return Compare(VariableValue(p1), right, command.Param(4));
+    }
+    case 2: {
+      int32_t seconds = host.PartyValue(TPartyCounter::TimerSeconds);
+      return p2 == 0 ? seconds >= p1 : seconds <= p1;
+    }
+    case 3: {
+      int32_t gold = host.PartyValue(TPartyCounter::Gold);
+      return p2 == 0 ? gold >= p1 : gold <= p1;
+    }
+    case 4: return p2 == 0 ? host.HasItem(p1) : !host.HasItem(p1);
+    case 5: return ActorCondition(command);
+    case 6:
+      if (p2 < 0 || p2 > 3) return false;
+      return command.Scripter.CharacterFor(p1, command.Frame).Facing == p2;
+    case 7: return host.VehicleKind() == static_cast<int64_t>(p1) + 1;
+    case 8: return command.Frame.StartedByKey != 0;
+    case 9: return Sonell && Sonell->GetMusicLooping();
+    default: return false;
+  }
+}
+
+void ConditionalBranch(TScriptCommand& command) {
+  uint8_t result = Condition(command) ? 0 : 1;
+  command.Frame.BranchResult(command.Depth()) = result;
+  if (result == 1) command.Frame.SkipToDepth(command.Depth());
+}
+
+// The else part runs only when the condition failed.
+void Else(TScriptCommand& command) { RunBranchIf(command, 1); }
+
+// Labels and loop starts only mark a place.
+void Mark(TScriptCommand&) {}
+
+void JumpToLabel(TScriptCommand& command) {
+  const auto& lines = command.Frame.Script.Lines;
+  int32_t label = command.Param(0);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].Code == 12110 && lines[i].Param(0) == label) {
+      command.Frame.LineIndex = static_cast<int32_t>(i + 1);
+      return;
+    }
+  }
+}
+
+void EndOfLoop(TScriptCommand& command) {
+  const auto& lines = command.Frame.Script.Lines;
+  int32_t depth = command.Depth();
+  // LineIndex is already past this line.
+  for (int64_t i = static_cast<int64_t>(command.Frame.LineIndex) - 2; i >= 0; --i) {
+    const TQelEventScriptLine& line = lines[static_cast<size_t>(i)];
+    if (line.Code == 12210 && line.Indent == depth) {
+      command.Frame.LineIndex = static_cast<int32_t>(i + 1);
+      return;
+    }
+  }
+}
+
+// Lines are passed over up to and including the next end of a loop, whatever
+// its depth, but never past the script's end line.
+void BreakLoop(TScriptCommand& command) {
+  TQelgScriptData& frame = command.Frame;
+  int32_t count = frame.LineCount();
+  int32_t index = frame.LineIndex;
+  while (index < count) {
+    int32_t code = frame.Script.Lines[static_cast<size_t>(index)].Code;
+    if (code <= 0) break;
+    ++index;
+    if (code == 22210) break;
+  }
+  frame.LineIndex = index;
+}
+
+void EndEventProcessing(TScriptCommand& command) { command.Scripter.EndFrame(); }
+
+void EraseEvent(TScriptCommand& command) {
+  if (command.Frame.EventId != 0) Host().EraseEvent(command.Frame.EventId);
+}
+
+// The script of a page of a map event as the map file stores it (not the page in force).
+const TQelEventScriptList& StoredPageScript(int32_t eventId, int32_t pageId) {
+  if (!MapData) throw ELookupError("Invalid Event!");
+  return MapData->Events.ItemById(eventId).Pages.ItemById(pageId).Script;
+}
+
+void CallEvent(TScriptCommand& command) {
+  TQelgBaseScripter& scripter = command.Scripter;
+  if (scripter.Frames.Count() > TQelgBaseScripter::kMaxCallFrames)
+    throw EKelvastError(TQelgBaseScripter::kCallLimitMessage);
+  int32_t eventId = 0;
+  int32_t pageId = 0;
+  switch (command.Param(0)) {
+    case 0:
+      scripter.PushFrame(DataBase().CommonEvents.ItemById(command.Param(1)).Script, 0);
+      return;
+    case 1:
+      eventId = command.Param(1);
+      pageId = command.Param(2);
+      break;
+    case 2:
+      eventId = VariableValue(command.Param(1));
+      pageId = VariableValue(command.Param(2));
+      break;
+    default: return;
+  }
+  if (eventId == kThisEvent) eventId = command.Frame.EventId;
+  scripter.PushFrame(StoredPageScript(eventId, pageId), eventId);
+}
+
+void Comment(TScriptCommand& command) {
+  TQelgScriptData& frame = command.Frame;
+  while (const TQelEventScriptLine* line = frame.LineAt(frame.LineIndex)) {
+    if (line->Code != 22410) break;
+    ++frame.LineIndex;
+  }
+}
+
+}  // namespace
+
+std::span<const TCommandEntry> FlowCommands() {
+  static const TCommandEntry entries[] = {
+      {12010, "conditional branch", ConditionalBranch},
+      {12110, "label", Mark},
+      {12120, "jump to label", JumpToLabel},
+      {12210, "loop", Mark},
+      {12220, "break loop", BreakLoop},
+      {12310, "end event processing", EndEventProcessing},
+      {12320, "erase event", EraseEvent},
+      {12330, "call event", CallEvent},
+      {12410, "comment", Comment},
+      {22010, "else", Else},
+      {22210, "end of loop", EndOfLoop},
+  };
+  return entries;
+}
+
+}  // namespace kelvast

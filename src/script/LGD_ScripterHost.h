@@ -1,0 +1,120 @@
+// What the event interpreters reach outside themselves: the message window, map events, characters, the party.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelvast {
+
+class TQelEventScriptList;
+
+// A map event the map interpreter takes up: the script of its page in force.
+struct TStartedEvent {
+  int32_t EventId = 0;
+  bool Active = false;
+  bool StartedByKey = false;
+  const TQelEventScriptList* Script = nullptr;
+};
+
+// A character as the commands read it.
+struct TScriptCharacter {
+  int32_t MapId = 0;
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Facing = 2;  // the way its sprite faces: 0 up, 1 right, 2 down, 3 left
+  int32_t ScreenX = 0;
+  int32_t ScreenY = 0;
+};
+
+// The quantities of an actor that operands and conditions read.
+enum class TActorQuantity : uint8_t {
+  Level, Exp, HP, MP, MaxHP, MaxMP, Attack, Defense, Mind, Agility,
+  Equipment0, Equipment1, Equipment2, Equipment3, Equipment4
+};
+// The quantities of a monster of the troop.
+enum class TMonsterQuantity : uint8_t { HP, MP, MaxHP, MaxMP, Attack, Defense, Mind, Agility };
+// The party's counters.
+enum class TPartyCounter : uint8_t { Gold, TimerSeconds, Members, Battles, Victories, Defeats, Escapes };
+
+// The interpreters stay free of the scene, window, map and party classes: every
+// question and request they have of those goes through this one interface,
+// which the game connects (ScripterHost) and tests replace with a fixture.
+// Every operation has a neutral answer, so a run without a map, a window or a
+// party still runs switch, variable and flow scripts.
+class TScripterHost {
+ public:
+  virtual ~TScripterHost() = default;
+
+  // ---- Message window and message pool ----
+  virtual bool MessageCreated() { return false; }
+  // 0 while not closing, 1..8 while the closing squash runs.
+  virtual int32_t MessageClosePhase() { return 0; }
+  virtual bool MessageWasOpen() { return false; }
+  virtual void MessageBegin() {}
+  virtual void MessageAddLine(const std::string& text) { (void)text; }
+  virtual int32_t MessageLineCount() { return 0; }
+  virtual void CloseMessage() {}
+  virtual int32_t PoolCount() { return 0; }
+  virtual std::string PoolPop() { return {}; }
+  // The inn's follow-up once its question has closed: clear the check and, when
+  // the stay was chosen, take the price and rest.
+  virtual bool InnCheckPending() { return false; }
+  virtual void FinishInnCheck() {}
+
+  // ---- Map events ----
+  // The first map event in list order that is Started: its Started flag is
+  // cleared and its page's script handed out. False when none is started.
+  virtual bool TakeStartedEvent(TStartedEvent& event) { (void)event; return false; }
+  // The event exists on the map and was erased (no longer Active).
+  virtual bool EventErased(int32_t eventId) { (void)eventId; return false; }
+  virtual void EraseEvent(int32_t eventId) { (void)eventId; }
+  // The event's script ended: its sprite faces its direction again, it is no longer busy.
+  virtual void EventScriptEnded(int32_t eventId) { (void)eventId; }
+  // Every map event chooses its page again.
+  virtual void RefreshAll() {}
+
+  // ---- Characters ----
+  // 10001 the party character, 10002..10004 the vehicles, 10005 the frame's
+  // event, other codes the map event with that id ("Invalid Event!" when missing).
+  virtual TScriptCharacter CharacterFor(int32_t code, int32_t frameEventId);
+  // Some character has a forced route active that has not finished once.
+  virtual bool ForcedRoutesRunning() { return false; }
+  virtual void EndPartyForcedRoute() {}
+  // The party character boards or leaves a vehicle, or the airship takes off or lands.
+  virtual bool VehicleTransitionRunning() { return false; }
+  // 0 on foot, 1 boat, 2 ship, 3 airship.
+  virtual int32_t VehicleKind() { return 0; }
+  virtual void LeaveVehicle() {}
+  virtual void SetPartyPosition(int32_t mapId, int32_t x, int32_t y) { (void)mapId; (void)x; (void)y; }
+  // Direction and facing both: 0 up, 1 right, 2 down, 3 left.
+  virtual void SetPartyDirection(int32_t direction) { (void)direction; }
+
+  // ---- Party, actors and troop ----
+  virtual int32_t ItemCount(int32_t itemId) { (void)itemId; return 0; }
+  virtual int32_t EquippedCount(int32_t itemId) { (void)itemId; return 0; }
+  virtual bool HasItem(int32_t itemId) { (void)itemId; return false; }
+  virtual int32_t ActorValue(int32_t actorId, TActorQuantity quantity) { (void)actorId; (void)quantity; return 0; }
+  virtual bool IsMember(int32_t actorId) { (void)actorId; return false; }
+  virtual std::string ActorName(int32_t actorId) { (void)actorId; return {}; }
+  virtual bool KnowsSkill(int32_t actorId, int32_t skillId) { (void)actorId; (void)skillId; return false; }
+  virtual bool IsEquipped(int32_t actorId, int32_t itemId) { (void)actorId; (void)itemId; return false; }
+  virtual bool HasCondition(int32_t actorId, int32_t conditionId) { (void)actorId; (void)conditionId; return false; }
+  virtual int32_t PartyValue(TPartyCounter counter) { (void)counter; return 0; }
+  virtual int32_t MonsterValue(int32_t index, TMonsterQuantity quantity) { (void)index; (void)quantity; return 0; }
+  virtual void SetTimer(int32_t seconds) { (void)seconds; }
+  virtual void StartTimer(bool visible, bool inBattle) { (void)visible; (void)inBattle; }
+  virtual void StopTimer() {}
+
+  // ---- Saved state ----
+  // The map file has not been saved since the game was (the interpreter's frames still fit it).
+  virtual bool MapUnchangedSinceSave() { return true; }
+  // The database has not been saved since the game was (common-event states still fit it).
+  virtual bool DatabaseUnchangedSinceSave() { return true; }
+};
+
+// The host in force: the one the game set, else one with the neutral answers.
+TScripterHost& Host();
+// Set by the program once the field scene and the party exist (and by tests); null restores the neutral host.
+void SetScripterHost(TScripterHost* host);
+
+}  // namespace kelvast

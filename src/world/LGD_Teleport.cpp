@@ -1,0 +1,94 @@
+// Teleport destinations: chunk table, the escape point's place, registration and the menu's teleport.
+#include "world/LGD_Teleport.h"
+
+#include <algorithm>
+
+#include "data/LD_MapTree.h"
+#include "script/LGD_Scripter.h"
+#include "shell/Globals.h"
+#include "shell/LGD_System.h"
+
+namespace kelvast {
+
+TQelgTeleport* Teleports = nullptr;
+
+namespace {
+constexpr int32_t kFacingDown = 2;
+}  // namespace
+
+const TFieldTable& TQelgTeleportItem::Fields() const {
+  using C = TQelgTeleportItem;
+  static const TFieldTable table("TQelgTeleportItem",
+                                 {Int<&C::MapId>(1, "MapId", 0), Int<&C::X>(2, "X", 0), Int<&C::Y>(3, "Y", 0),
+                                  Flag<&C::SwitchOn>(4, "SwitchOn", 0), Int<&C::SwitchId>(5, "SwitchId", 0)});
+  return table;
+}
+
+void TQelgTeleport::EnsureEscapePoint() { Obtain(0); }
+
+void TQelgTeleport::Reset() {
+  Clear();
+  EnsureEscapePoint();
+}
+
+void TQelgTeleport::ReadFromStream(TByteReader& reader) {
+  TCatalog::ReadFromStream(reader);
+  // An entry below id 0 would sort before the escape point and take its place.
+  std::erase_if(items_, [](const auto& item) { return item->Id < 0; });
+  EnsureEscapePoint();
+}
+
+TQelgTeleportItem& TQelgTeleport::EscapePoint() {
+  EnsureEscapePoint();
+  return *Items(0);
+}
+
+TQelgTeleportItem& TQelgTeleport::Destination(int64_t n) const {
+  if (n < 0 || n + 1 >= Count()) AssertionFailure("LGD_Teleport");
+  return *Items(static_cast<int>(n + 1));
+}
+
+void TQelgTeleport::SetDestination(int32_t mapId, int32_t x, int32_t y, bool switchOn, int32_t switchId) {
+  if (mapId < 1) return;
+  TQelgTeleportItem& entry = Obtain(mapId);
+  entry.MapId = mapId;
+  entry.X = x;
+  entry.Y = y;
+  entry.SwitchOn = switchOn ? 1 : 0;
+  entry.SwitchId = switchId;
+}
+
+void TQelgTeleport::RemoveDestination(int32_t mapId) {
+  if (mapId < 1) return;
+  std::erase_if(items_, [mapId](const auto& item) { return item->Id == mapId; });
+}
+
+void TQelgTeleport::SetEscapePoint(int32_t mapId, int32_t x, int32_t y, bool switchOn, int32_t switchId) {
+  TQelgTeleportItem& entry = EscapePoint();
+  entry.MapId = mapId;
+  entry.X = x;
+  entry.Y = y;
+  entry.SwitchOn = switchOn ? 1 : 0;
+  entry.SwitchId = switchId;
+}
+
+void TQelgTeleport::TeleportTo(const TQelgTeleportItem& entry) {
+  TScripterHost& host = Host();
+  // Copied first: the entry may belong to a list the move rewrites.
+  int32_t mapId = entry.MapId;
+  int32_t x = entry.X;
+  int32_t y = entry.Y;
+  bool switchOn = entry.SwitchOn != 0;
+  int32_t switchId = entry.SwitchId;
+  host.LeaveVehicle();
+  if (MapTree) {
+    const TQelMapTreeItem* item = MapTree->FindById(mapId);
+    if (item && item->IsArea()) mapId = item->ParentId;
+  }
+  host.SetPartyPosition(mapId, x, y);
+  host.SetPartyDirection(kFacingDown);
+  if (switchOn && GameSystem) GameSystem->SetSwitch(switchId, 1);
+  host.RefreshAll();
+}
+
+}  // namespace kelvast

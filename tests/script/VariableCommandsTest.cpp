@@ -1,0 +1,283 @@
+// Switch, variable, timer, wait and key-input commands: arithmetic and clamping, every operand kind, waits and key waits.
+#include <set>
+
+#include "ScriptFixture.h"
+#include "shell/Random.h"
+
+namespace kelvast::test {
+namespace {
+
+using VariableCommands = ScriptTest;
+
+// Runs a script on the map interpreter until it is idle (at most n frames).
+void RunToEnd(ScriptTest& t, TQelgScripter& interpreter, const TQelEventScriptList& script, int frames = 5) {
+  interpreter.Start(0, script);
+  for (int i = 0; i < frames && interpreter.IsRunning(); ++i) interpreter.Update();
+  (void)t;
+}
+
+TEST_F(VariableCommands, ArithmeticIsWideAndClamped) {
+  struct Case {
+    const char* what;
+    int32_t start;
+    int32_t operation;
+    int32_t operand;
+    int32_t expected;
+  } cases[] = {
+      {"999999 + 1", 999999, 1, 1, 999999},
+      {"999999 x 999999", 999999, 3, 999999, 999999},
+      {"-999999 x 999999", -999999, 3, 999999, -999999},
+      {"-999999 - 5", -999999, 2, 5, -999999},
+      {"set beyond the range", 0, 0, 2000000000, 999999},
+      {"division by 0 divides by 1", 77, 4, 0, 77},
+      {"remainder by 0 takes it by 1", 77, 5, 0, 0},
+      {"-7 mod 3", -7, 5, 3, -1},
+      {"7 mod -3", 7, 5, -3, 1},
+      {"-7 div 2", -7, 4, 2, -3},
+      {"7 div -2", 7, 4, -2, -3},
+      {"unknown operation leaves v", 12, 9, 5, 12},
+      {"int32 extremes multiply without overflow", 999999, 3, -2147483647 - 1, -999999},
+  };
+  for (const auto& c : cases) {
+    system_.SetVariable(1, c.start);
+    RunToEnd(*this, interpreter_, Script({SetVar(1, c.operation, 0, c.operand)}));
+    EXPECT_EQ(Var(1), c.expected) << c.what;
+  }
+}
+
+TEST_F(VariableCommands, TargetsOneRangeOrReferencedId) {
+  system_.SetVariable(50, 7);
+  struct Case {
+    std::vector<int32_t> target;
+    std::set<int32_t> changed;
+  } cases[] = {
+      {{0, 3, 0}, {3}},
+      {{1, 4, 6}, {4, 5, 6}},
+      {{1, 10, 5}, {}},          // an empty range changes nothing
+      {{2, 50, 0}, {7}},         // the id held in variable 50
+      {{1, -2, 2}, {1, 2}},      // ids below 1 do not exist
+      {{3, 1, 1}, {}},           // unknown mode
+  };
+  for (const auto& c : cases) {
+    for (int id = 1; id <= 10; ++id) system_.SetVariable(id, 0);
+    TLine line{10220, 0, {c.target[0], c.target[1], c.target[2], 0, 0, 42}};
+    RunToEnd(*this, interpreter_, Script({line}));
+    for (int id = 1; id <= 10; ++id) EXPECT_EQ(Var(id), c.changed.count(id) ? 42 : 0) << "id " << id;
+  }
+  // A range of two billion ids stays within the ids the game can hold.
+  RunToEnd(*this, interpreter_, Script({{10220, 0, {1, 1, 2147483647, 0, 0, 1}}}));
+  EXPECT_EQ(system_.VariableCount, TQelgSystem::kMaxSwitchId);
+}
+
+TEST_F(VariableCommands, RandomOperandDrawsEachTargetBetweenBoundsInEitherOrder) {
+  SeedRandom(1234);
+  std::set<int32_t> seen;
+  for (int i = 0; i < 200; ++i) {
+    RunToEnd(*this, interpreter_, Script({SetVar(1, 0, 3, 5, 1)}));
+    ASSERT_GE(Var(1), 1);
+    ASSERT_LE(Var(1), 5);
+    seen.insert(Var(1));
+  }
+  EXPECT_EQ(seen, (std::set<int32_t>{1, 2, 3, 4, 5}));
+  // Once per target: a range of 20 variables does not receive one draw.
+  RunToEnd(*this, interpreter_, Script({{10220, 0, {1, 1, 20, 0, 3, 1, 1000}}}));
+  std::set<int32_t> values;
+  for (int id = 1; id <= 20; ++id) values.insert(Var(id));
+  EXPECT_GT(values.size(), 1u);
+}
+
+TEST_F(VariableCommands, EveryOperandKind) {
+  system_.SetVariable(10, 20);
+  system_.SetVariable(20, 333);
+  system_.SaveTimes = 4;
+  host_.Items[7] = 12;
+  host_.Equipped[7] = 2;
+  host_.ActorValues[{2, TActorQuantity::Agility}] = 55;
+  host_.ActorValues[{2, TActorQuantity::Equipment4}] = 31;
+  host_.Counters[TPartyCounter::Gold] = 1500;
+  host_.Counters[TPartyCounter::TimerSeconds] = 90;
+  host_.Counters[TPartyCounter::Members] = 3;
+  host_.Counters[TPartyCounter::Escapes] = 6;
+  host_.MonsterValues[{1, TMonsterQuantity::Defense}] = 44;
+  host_.Party = {.MapId = 3, .X = 11, .Y = 12, .Facing = 1, .ScreenX = 168, .ScreenY = 128};
+  host_.Events[4].Character = {.MapId = 3, .X = 5, .Y = 6, .Facing = 3};
+  struct Case {
+    const char* what;
+    int32_t kind, a, b;
+    int32_t expected;
+  } cases[] = {
+      {"constant", 0, -45, 0, -45},
+      {"variable", 1, 10, 0, 20},
+      {"variable reference", 2, 10, 0, 333},
+      {"items held", 4, 7, 0, 12},
+      {"items equipped", 4, 7, 1, 2},
+      {"item, unknown aspect", 4, 7, 2, 0},
+      {"actor agility", 5, 2, 9, 55},
+      {"actor equipment slot 4", 5, 2, 14, 31},
+      {"actor, unknown aspect", 5, 2, 15, 0},
+      {"party map", 6, 10001, 0, 3},
+      {"party x", 6, 10001, 1, 11},
+      {"party facing right as 6", 6, 10001, 3, 6},
+      {"party screen y", 6, 10001, 5, 128},
+      {"event 4 facing left as 4", 6, 4, 3, 4},
+      {"character, unknown aspect", 6, 10001, 6, 0},
+      {"gold", 7, 0, 0, 1500},
+      {"timer seconds", 7, 1, 0, 90},
+      {"members", 7, 2, 0, 3},
+      {"saves", 7, 3, 0, 4},
+      {"escapes", 7, 7, 0, 6},
+      {"music tick without audio", 7, 8, 0, 0},
+      {"other, unknown", 7, 9, 0, 0},
+      {"monster defense", 8, 1, 5, 44},
+      {"unknown kind", 9, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    system_.SetVariable(1, -1);
+    RunToEnd(*this, interpreter_, Script({SetVar(1, 0, c.kind, c.a, c.b)}));
+    EXPECT_EQ(Var(1), c.expected) << c.what;
+  }
+  // A character that does not exist stops the game.
+  interpreter_.Start(0, Script({SetVar(1, 0, 6, 99, 0)}));
+  EXPECT_THROW(interpreter_.Update(), ELookupError);
+}
+
+TEST_F(VariableCommands, SwitchesOnOffToggleAndRefresh) {
+  system_.SetSwitch(5, 1);
+  RunToEnd(*this, interpreter_,
+           Script({{10210, 0, {1, 3, 6, 2}},       // toggle 3..6
+                   {10210, 0, {1, 10, 5, 0}},      // empty range
+                   {10210, 0, {0, 8, 0, 0}},       // on
+                   {10210, 0, {0, 8, 0, 1}}}));    // off
+  EXPECT_TRUE(Sw(3));
+  EXPECT_TRUE(Sw(4));
+  EXPECT_FALSE(Sw(5));
+  EXPECT_TRUE(Sw(6));
+  EXPECT_FALSE(Sw(8));
+  for (int id = 7; id <= 10; ++id) EXPECT_FALSE(Sw(id)) << id;
+  EXPECT_EQ(host_.Refreshes, 4);
+}
+
+TEST_F(VariableCommands, TimerCommandsReachTheParty) {
+  system_.SetVariable(3, 45);
+  RunToEnd(*this, interpreter_, Script({{10230, 0, {0, 0, 120}}}));
+  EXPECT_EQ(host_.TimerSet, 120);
+  RunToEnd(*this, interpreter_, Script({{10230, 0, {0, 1, 3}}, {10230, 0, {1, 0, 0, 1, 1}}}));
+  EXPECT_EQ(host_.TimerSet, 45);
+  EXPECT_TRUE(host_.TimerVisible);
+  EXPECT_TRUE(host_.TimerInBattle);
+  RunToEnd(*this, interpreter_, Script({{10230, 0, {2}}}));
+  EXPECT_TRUE(host_.TimerStopped);
+  EXPECT_EQ(host_.Refreshes, 4);
+}
+
+// The frame (counted from 1) in which variable 1 first reached `value`, or 0.
+int FrameReaching(ScriptTest& t, std::function<void()> frame, std::function<int32_t()> read, int32_t value,
+                  int limit) {
+  (void)t;
+  for (int f = 1; f <= limit; ++f) {
+    frame();
+    if (read() >= value) return f;
+  }
+  return 0;
+}
+
+TEST_F(VariableCommands, WaitPutsTheNextLineExactlySoManyFramesLater) {
+  struct Case {
+    int32_t tenths;
+    int frames;
+  } cases[] = {{10, 60}, {0, 1}, {-5, 1}, {3, 18}};
+  for (const auto& c : cases) {
+    system_.SetVariable(1, 0);
+    interpreter_.Start(0, Script({AddConst(1, 1), Wait(c.tenths), AddConst(1, 1)}));
+    Frame();
+    ASSERT_EQ(Var(1), 1);
+    int later = FrameReaching(*this, [&] { Frame(); }, [&] { return Var(1); }, 2, 1000);
+    EXPECT_EQ(later, c.frames) << c.tenths << " tenths";
+  }
+  // Waits are computed wide: a huge wait does not wrap to a short one.
+  interpreter_.Start(0, Script({Wait(2147483647)}));
+  Frame();
+  EXPECT_EQ(interpreter_.WaitFrames, 2147483647 - 1);
+}
+
+TEST_F(VariableCommands, WaitInAParallelScriptActsBeforeTheScriptWraps) {
+  AddCommonEvent(1, 4, Script({AddConst(1, 1), Wait(10), AddConst(2, 1)}));
+  Frame();
+  EXPECT_EQ(Var(1), 1);
+  EXPECT_EQ(Var(2), 0);
+  int later = FrameReaching(*this, [&] { Frame(); }, [&] { return Var(2); }, 1, 1000);
+  EXPECT_EQ(later, 60);
+  EXPECT_EQ(Var(1), 1);
+}
+
+TEST_F(VariableCommands, KeyInputWaitsForAnAcceptedKey) {
+  // Only decision is accepted: directions are ignored, decision stores 5.
+  interpreter_.Start(0, Script({{11610, 0, {9, 1, 0, 1, 0}}, AddConst(1, 1)}));
+  Frame();
+  EXPECT_TRUE(interpreter_.WaitingKey);
+  Frame(kButtonDown);
+  Frame(kButtonLeft);
+  EXPECT_EQ(Var(9), 0);
+  EXPECT_EQ(Var(1), 0);
+  Frame();  // release
+  Frame(kButtonDecision);
+  EXPECT_EQ(Var(9), 5);
+  EXPECT_EQ(Var(1), 1);
+  EXPECT_FALSE(interpreter_.IsRunning());
+}
+
+TEST_F(VariableCommands, KeyInputWithDirectionsAndCancel) {
+  struct Case {
+    uint16_t buttons;
+    int32_t code;
+  } cases[] = {{kButtonDown, 1}, {kButtonLeft, 2}, {kButtonRight, 3}, {kButtonUp, 4}, {kButtonCancel, 6},
+               {kButtonUp | kButtonCancel, 6}, {kButtonUp | kButtonDown, 4}};
+  for (const auto& c : cases) {
+    system_.SetVariable(9, 0);
+    interpreter_.Start(0, Script({{11610, 0, {9, 1, 1, 0, 1}}}));
+    Frame();
+    Frame(c.buttons);
+    EXPECT_EQ(Var(9), c.code) << c.buttons;
+    EXPECT_FALSE(interpreter_.WaitingKey);
+    Frame();
+  }
+}
+
+TEST_F(VariableCommands, KeyInputEndsWhateverTheVariableId) {
+  // The key is stored nowhere (id 0), yet the wait ends on the key itself.
+  for (int32_t id : {0, -3, 300}) {
+    interpreter_.Start(0, Script({{11610, 0, {id, 1, 0, 1, 0}}, AddConst(1, 1)}));
+    system_.SetVariable(1, 0);
+    Frame();
+    Frame(kButtonDecision);
+    EXPECT_FALSE(interpreter_.WaitingKey) << id;
+    EXPECT_EQ(Var(1), 1) << id;
+    Frame();
+  }
+  EXPECT_EQ(Var(300), 5);
+}
+
+TEST_F(VariableCommands, KeyInputWithoutWaitReadsHeldKeys) {
+  input_.SetScriptedButtons(kButtonRight);
+  input_.Update();
+  interpreter_.Start(0, Script({{11610, 0, {9, 0, 1, 1, 1}}}));
+  interpreter_.Update();
+  EXPECT_EQ(Var(9), 3);
+  input_.SetScriptedButtons(0);
+  input_.Update();
+  interpreter_.Start(0, Script({{11610, 0, {9, 0, 1, 1, 1}}}));
+  interpreter_.Update();
+  EXPECT_EQ(Var(9), 0);
+}
+
+TEST_F(VariableCommands, KeyInputWaitsWhileTheMessageWindowIsUp) {
+  interpreter_.Start(0, Script({{11610, 0, {9, 1, 0, 1, 0}}}));
+  Frame();
+  host_.Created = true;
+  Frame(kButtonDecision);
+  EXPECT_TRUE(interpreter_.WaitingKey);
+  EXPECT_EQ(Var(9), 0);
+}
+
+}  // namespace
+}  // namespace kelvast::test
