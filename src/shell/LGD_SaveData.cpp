@@ -32,6 +32,10 @@ TQelgSaveData::TQelgSaveData() {
   Ship = &ShipState;
   Airship = &AirshipState;
   GameMap = &MapState;
+  Teleports = &TeleportList;
+  Interpreter = &MapInterpreter;
+  CommonEvents = &CommonEventStates;
+  BattleInterpreter = &BattleScripter;
   SaveData = this;
 }
 
@@ -44,6 +48,10 @@ TQelgSaveData::~TQelgSaveData() {
   if (Ship == &ShipState) Ship = nullptr;
   if (Airship == &AirshipState) Airship = nullptr;
   if (GameMap == &MapState) GameMap = nullptr;
+  if (Teleports == &TeleportList) Teleports = nullptr;
+  if (Interpreter == &MapInterpreter) Interpreter = nullptr;
+  if (CommonEvents == &CommonEventStates) CommonEvents = nullptr;
+  if (BattleInterpreter == &BattleScripter) BattleInterpreter = nullptr;
   if (SaveData == this) SaveData = nullptr;
 }
 
@@ -57,7 +65,10 @@ std::vector<TQelgSaveData::TChunk> TQelgSaveData::Chunks() {
       {107, &AirshipState, nullptr, {}, "Airship"},
       {108, nullptr, &ActorStates, [this] { ActorStates.Reset(); }},
       {109, &Party, nullptr, {}},
+      {110, nullptr, &TeleportList, [this] { TeleportList.Reset(); }},
       {111, &MapState, nullptr, {}},
+      {113, &MapInterpreter, nullptr, {}},
+      {114, nullptr, &CommonEventStates, [this] { CommonEventStates.Reset(); }},
   };
 }
 
@@ -66,6 +77,7 @@ void TQelgSaveData::Reset() {
     if (chunk.List) chunk.ResetList();
     else chunk.Object->Reset();
   }
+  BattleScripter.Reset();
 }
 
 std::string TQelgSaveData::SaveFileName(int32_t slot) {
@@ -198,6 +210,8 @@ void TQelgSaveData::FromJson(const nlohmann::ordered_json& document) {
     else RecordFromJson(*chunk.Object, *it);
   }
   ActorStates.Complete();
+  TeleportList.Complete();
+  CommonEventStates.Complete();
 }
 
 }  // namespace kelvast

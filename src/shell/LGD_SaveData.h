@@ -11,11 +11,14 @@
 
 #include "battle/LGD_PartyInfo.h"
 #include "battle/LGD_Player.h"
+#include "script/LGD_Scripter.h"
 #include "shell/LGD_SaveHeader.h"
 #include "shell/LGD_System.h"
+#include "world/LGD_CmnEvent.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_Ship.h"
+#include "world/LGD_Teleport.h"
 
 namespace kelvast {
 
@@ -38,7 +41,12 @@ class TQelgSaveData {
   TQelgShip AirshipState{kVehicleAirship};
   TQelgPlayer ActorStates;
   TQelgPartyInfo Party;
+  TQelgTeleport TeleportList;
   TQelgMap MapState;
+  TQelgScripter MapInterpreter;
+  TQelgCommonEvent CommonEventStates;
+  // Never saved.
+  TQelgBattleScripter BattleScripter;
   // Read only the header (chunk 100), nothing else.
   bool HeaderOnly = false;
 

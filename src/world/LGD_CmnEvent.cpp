@@ -28,20 +28,20 @@ const TFieldTable& TQelgCommonEventItem::Fields() const {
   return table;
 }
 
-void TQelgCommonEvent::AddMissingItems() {
+void TQelgCommonEvent::Complete() {
   for (const TQelCommonEventItem& record : DataBase().CommonEvents)
     if (record.Id >= 1) Obtain(record.Id);
 }
 
 void TQelgCommonEvent::Reset() {
   Clear();
-  AddMissingItems();
+  Complete();
 }
 
 void TQelgCommonEvent::ReadFromStream(TByteReader& reader) {
   if (Host().DatabaseUnchangedSinceSave()) TCatalog::ReadFromStream(reader);
   else Clear();
-  AddMissingItems();
+  Complete();
 }
 
 TQelgCommonEventItem& TQelgCommonEvent::ItemByIndex(int64_t index) const {

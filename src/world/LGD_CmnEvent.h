@@ -38,10 +38,8 @@ class TQelgCommonEvent : public TCatalogOf<TQelgCommonEventItem> {
   const TQelCommonEventItem* FirstAutostartReady() const;
   // After a map change.
   void DetachFromEvents();
-
- private:
-  // Items for database ids that have none.
-  void AddMissingItems();
+  // Items for database ids that have none (after a load from a save or JSON).
+  void Complete();
 };
 
 // The game's common-event states (owned by the save data; null where a run has none).

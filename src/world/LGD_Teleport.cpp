@@ -24,22 +24,24 @@ const TFieldTable& TQelgTeleportItem::Fields() const {
   return table;
 }
 
-void TQelgTeleport::EnsureEscapePoint() { Obtain(0); }
-
 void TQelgTeleport::Reset() {
   Clear();
-  EnsureEscapePoint();
+  Obtain(0);
 }
 
 void TQelgTeleport::ReadFromStream(TByteReader& reader) {
   TCatalog::ReadFromStream(reader);
+  Complete();
+}
+
+void TQelgTeleport::Complete() {
   // An entry below id 0 would sort before the escape point and take its place.
   std::erase_if(items_, [](const auto& item) { return item->Id < 0; });
-  EnsureEscapePoint();
+  Obtain(0);
 }
 
 TQelgTeleportItem& TQelgTeleport::EscapePoint() {
-  EnsureEscapePoint();
+  Obtain(0);
   return *Items(0);
 }
 

@@ -27,6 +27,8 @@ class TQelgTeleport : public TCatalogOf<TQelgTeleportItem> {
   void Reset();
   // Entries with an id below 0 are dropped, and a missing escape point is created again.
   void ReadFromStream(TByteReader& reader) override;
+  // The same after the list was set from elsewhere (JSON).
+  void Complete();
 
   TQelgTeleportItem& EscapePoint();
   int32_t DestinationCount() const { return Count() - 1; }
@@ -44,8 +46,6 @@ class TQelgTeleport : public TCatalogOf<TQelgTeleportItem> {
   // map (an area's parent map), facing down, its switch on, pages chosen again.
   static void TeleportTo(const TQelgTeleportItem& entry);
 
- private:
-  void EnsureEscapePoint();
 };
 
 // The game's teleport destinations (owned by the save data; null where a run has none).
