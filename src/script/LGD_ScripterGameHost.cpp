@@ -3,8 +3,19 @@
 
 #include "battle/LGD_PartyInfo.h"
 #include "battle/LGD_Player.h"
+#include "data/DataBaseObj.h"
 #include "data/Errors.h"
+#include "data/LD_Map.h"
+#include "script/LGD_Scripter.h"
 #include "shell/Globals.h"
+#include "shell/MessageWindow.h"
+#include "world/LGD_CmnEvent.h"
+#include "world/LGD_Event.h"
+#include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_Ship.h"
+#include "world/LGD_WorldLinks.h"
+#include "world/LS_Field.h"
 
 namespace kelvast {
 
@@ -20,6 +31,123 @@ TQelgPlayerItem& ActorOf(int32_t actorId) {
 TGameScripterHost& GameScripterHost() {
   static TGameScripterHost host;
   return host;
+}
+
+TGameScripterHost::TGameScripterHost() = default;
+TGameScripterHost::~TGameScripterHost() = default;
+
+// ---- Message window and pool ----
+
+bool TGameScripterHost::MessageCreated() { return MessageWindow && MessageWindow->IsCreated(); }
+int32_t TGameScripterHost::MessageClosePhase() { return MessageWindow ? MessageWindow->ClosePhase : 0; }
+bool TGameScripterHost::MessageWasOpen() { return MessageWindow && MessageWindow->WasOpen; }
+void TGameScripterHost::MessageBegin() {
+  if (MessageWindow) MessageWindow->Begin();
+}
+void TGameScripterHost::MessageAddLine(const std::string& text) {
+  if (MessageWindow) MessageWindow->AddLine(text);
+}
+int32_t TGameScripterHost::MessageLineCount() { return MessageWindow ? MessageWindow->LineCount() : 0; }
+void TGameScripterHost::CloseMessage() {
+  if (MessageWindow && MessageWindow->IsCreated()) MessageWindow->Close();
+}
+int32_t TGameScripterHost::PoolCount() { return MessagePool ? MessagePool->Count() : 0; }
+std::string TGameScripterHost::PoolPop() { return MessagePool ? MessagePool->Pop() : std::string(); }
+
+// ---- Map events ----
+
+bool TGameScripterHost::TakeStartedEvent(TStartedEvent& started) {
+  if (!GameMap) return false;
+  for (TQelgEventItem& event : GameMap->Events) {
+    if (!event.Started) continue;
+    event.Started = 0;
+    started.EventId = event.Id;
+    started.Active = event.Active != 0;
+    started.StartedByKey = event.StartedByKey != 0;
+    started.Script = event.Page ? &event.Page->Script : nullptr;
+    return true;
+  }
+  return false;
+}
+
+bool TGameScripterHost::EventErased(int32_t eventId) {
+  const TQelgEventItem* event = GameMap ? GameMap->Events.FindById(eventId) : nullptr;
+  return event && !event->Active;
+}
+
+void TGameScripterHost::EraseEvent(int32_t eventId) {
+  if (TQelgEventItem* event = GameMap ? GameMap->Events.FindById(eventId) : nullptr) event->Active = 0;
+}
+
+void TGameScripterHost::EventScriptEnded(int32_t eventId) {
+  if (TQelgEventItem* event = GameMap ? GameMap->Events.FindById(eventId) : nullptr) {
+    event->UpdateFacing();
+    event->Busy = 0;
+  }
+}
+
+void TGameScripterHost::RefreshAll() {
+  if (GameMap) GameMap->Events.RefreshAll();
+}
+
+// ---- Characters ----
+
+TScriptCharacter TGameScripterHost::CharacterFor(int32_t code, int32_t frameEventId) {
+  const TQelgCharacter* character = nullptr;
+  switch (code) {
+    case 10001: character = PartyCharacter; break;
+    case 10002: character = Boat; break;
+    case 10003: character = Ship; break;
+    case 10004: character = Airship; break;
+    default: {
+      int32_t id = code == 10005 ? frameEventId : code;
+      if (!GameMap) throw ELookupError("Invalid Event!");
+      character = &GameMap->Events.ById(id);
+    }
+  }
+  if (!character) throw ELookupError("Invalid Event!");
+  TScriptCharacter state;
+  state.MapId = character->MapId;
+  state.X = character->X;
+  state.Y = character->Y;
+  state.Facing = character->Facing;
+  state.ScreenX = character->ScreenX();
+  state.ScreenY = character->ScreenY();
+  return state;
+}
+
+bool TGameScripterHost::ForcedRoutesRunning() {
+  if (!GameMap) return false;
+  for (int32_t i = 0; i < GameMap->CharacterCount(); ++i) {
+    const TQelgCharacter* character = GameMap->CharacterAt(i);
+    if (character && character->ForcedRouteActive && !character->ForcedRouteDone) return true;
+  }
+  return false;
+}
+
+void TGameScripterHost::EndPartyForcedRoute() {
+  if (PartyCharacter) PartyCharacter->EndForcedRoute();
+}
+
+bool TGameScripterHost::VehicleTransitionRunning() {
+  if (PartyCharacter && (PartyCharacter->Boarding || PartyCharacter->Leaving)) return true;
+  return Airship && (Airship->AscendCount > 0 || Airship->DescendCount > 0);
+}
+
+int32_t TGameScripterHost::VehicleKind() { return PartyCharacter ? PartyCharacter->VehicleKind : 0; }
+
+void TGameScripterHost::LeaveVehicle() {
+  if (PartyCharacter) PartyCharacter->LeaveVehicle();
+}
+
+void TGameScripterHost::SetPartyPosition(int32_t mapId, int32_t x, int32_t y) {
+  if (PartyCharacter) PartyCharacter->SetPosition(mapId, x, y);
+}
+
+void TGameScripterHost::SetPartyDirection(int32_t direction) {
+  if (!PartyCharacter) return;
+  PartyCharacter->Direction = static_cast<uint8_t>(direction);
+  PartyCharacter->Facing = static_cast<uint8_t>(direction);
 }
 
 int32_t TGameScripterHost::ItemCount(int32_t itemId) { return PartyInfo ? PartyInfo->ItemCount(itemId) : 0; }
@@ -88,6 +216,74 @@ void TGameScripterHost::StartTimer(bool visible, bool inBattle) {
 
 void TGameScripterHost::StopTimer() {
   if (PartyInfo) PartyInfo->StopTimer();
+}
+
+// ---- Saved state ----
+
+bool TGameScripterHost::MapUnchangedSinceSave() {
+  return !PartyCharacter || !MapData || PartyCharacter->MapSaveCount == MapData->SaveCount;
+}
+
+bool TGameScripterHost::DatabaseUnchangedSinceSave() {
+  return !PartyCharacter || PartyCharacter->DataBaseSaveCount == DataBase().System.SaveCount;
+}
+
+// ---- Parallel processes of event pages ----
+
+TQelgRegularScripter& TGameScripterHost::ParallelScripterOf(const TQelgEventItem& event) {
+  int32_t mapId = PartyCharacter ? PartyCharacter->MapId : 0;
+  // Interpreters of another map's events never run on this one.
+  if (mapId != parallelMapId_) {
+    parallel_.clear();
+    parallelMapId_ = mapId;
+  }
+  auto& scripter = parallel_[event.Id];
+  if (!scripter) scripter = std::make_unique<TQelgRegularScripter>();
+  return *scripter;
+}
+
+void TGameScripterHost::RunParallel(TQelgEventItem& event) {
+  if (!event.Page) return;
+  TQelgRegularScripter& scripter = ParallelScripterOf(event);
+  if (!scripter.IsRunning()) scripter.Start(event.Id, event.Page->Script);
+  scripter.Update();
+}
+
+void TGameScripterHost::ResetParallel(const TQelgEventItem& event) { ParallelScripterOf(event).Reset(); }
+
+// ---- Connection ----
+
+void ConnectScripterLinks() {
+  TGameScripterHost& host = GameScripterHost();
+  SetScripterHost(&host);
+  WorldLinks.InterpreterRunning = [] { return Interpreter && Interpreter->IsRunning(); };
+  WorldLinks.CommonEventReady = [] { return CommonEvents && CommonEvents->FirstAutostartReady() != nullptr; };
+  WorldLinks.RunParallel = [&host](TQelgEventItem& event) { host.RunParallel(event); };
+  WorldLinks.ResetParallel = [&host](TQelgEventItem& event) { host.ResetParallel(event); };
+  if (!FieldScene) return;
+  FieldScene->Parts.UpdateCommonEvents = [] {
+    if (CommonEvents) CommonEvents->ParallelStepAll();
+  };
+  FieldScene->Parts.UpdateInterpreter = [] {
+    if (Interpreter) Interpreter->Update();
+  };
+  auto clearScreen = FieldScene->Parts.ClearScreenForNewMap;
+  FieldScene->Parts.ClearScreenForNewMap = [clearScreen] {
+    if (clearScreen) clearScreen();
+    if (Interpreter) Interpreter->DetachFromEvents();
+    if (CommonEvents) CommonEvents->DetachFromEvents();
+  };
+}
+
+void DisconnectScripterLinks() {
+  SetScripterHost(nullptr);
+  WorldLinks.InterpreterRunning = nullptr;
+  WorldLinks.CommonEventReady = nullptr;
+  WorldLinks.RunParallel = nullptr;
+  WorldLinks.ResetParallel = nullptr;
+  if (!FieldScene) return;
+  FieldScene->Parts.UpdateCommonEvents = nullptr;
+  FieldScene->Parts.UpdateInterpreter = nullptr;
 }
 
 }  // namespace kelvast

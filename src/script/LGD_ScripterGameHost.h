@@ -1,14 +1,49 @@
-// The interpreters' host in a running game: answers from the party and actors; the map and window side joins as they land.
+// The interpreters' host in a running game: answers from the message window, the map, its characters, the party and actors.
 #pragma once
+
+#include <map>
+#include <memory>
 
 #include "script/LGD_ScripterHost.h"
 
 namespace kelvast {
 
-// Reads the game's globals (PartyInfo, Actors) at each call, so it can be
-// installed once at start-up and follows loads and resets.
+class TQelgEventItem;
+class TQelgRegularScripter;
+
+// Reads the game's globals (MessageWindow, MessagePool, GameMap, PartyCharacter,
+// the vehicles, PartyInfo, Actors) at each call, so it can be installed once at
+// start-up and follows loads and resets.
 class TGameScripterHost : public TScripterHost {
  public:
+  TGameScripterHost();
+  ~TGameScripterHost() override;
+
+  bool MessageCreated() override;
+  int32_t MessageClosePhase() override;
+  bool MessageWasOpen() override;
+  void MessageBegin() override;
+  void MessageAddLine(const std::string& text) override;
+  int32_t MessageLineCount() override;
+  void CloseMessage() override;
+  int32_t PoolCount() override;
+  std::string PoolPop() override;
+
+  bool TakeStartedEvent(TStartedEvent& event) override;
+  bool EventErased(int32_t eventId) override;
+  void EraseEvent(int32_t eventId) override;
+  void EventScriptEnded(int32_t eventId) override;
+  void RefreshAll() override;
+
+  TScriptCharacter CharacterFor(int32_t code, int32_t frameEventId) override;
+  bool ForcedRoutesRunning() override;
+  void EndPartyForcedRoute() override;
+  bool VehicleTransitionRunning() override;
+  int32_t VehicleKind() override;
+  void LeaveVehicle() override;
+  void SetPartyPosition(int32_t mapId, int32_t x, int32_t y) override;
+  void SetPartyDirection(int32_t direction) override;
+
   int32_t ItemCount(int32_t itemId) override;
   int32_t EquippedCount(int32_t itemId) override;
   bool HasItem(int32_t itemId) override;
@@ -23,9 +58,29 @@ class TGameScripterHost : public TScripterHost {
   void SetTimer(int32_t seconds) override;
   void StartTimer(bool visible, bool inBattle) override;
   void StopTimer() override;
+
+  bool MapUnchangedSinceSave() override;
+  bool DatabaseUnchangedSinceSave() override;
+
+  // The parallel process of a map event page: one interpreter per event of the
+  // current map, made on first use and dropped when another map is set up.
+  TQelgRegularScripter& ParallelScripterOf(const TQelgEventItem& event);
+  void RunParallel(TQelgEventItem& event);
+  void ResetParallel(const TQelgEventItem& event);
+
+ private:
+  int32_t parallelMapId_ = 0;
+  std::map<int32_t, std::unique_ptr<TQelgRegularScripter>> parallel_;
 };
 
 // The one instance the program installs with SetScripterHost.
 TGameScripterHost& GameScripterHost();
+
+// Installs the game host and connects the interpreters to the world and the
+// field scene: the map interpreter and the common events run in the field's
+// frame, event pages' parallel processes run as their events update, and a
+// teleport to another map detaches the surviving frames from their events.
+void ConnectScripterLinks();
+void DisconnectScripterLinks();
 
 }  // namespace kelvast

@@ -6,6 +6,7 @@
 
 #include "battle/LGD_PartyInfo.h"
 #include "battle/LGD_Player.h"
+#include "script/LGD_ScripterGameHost.h"
 #include "shell/Globals.h"
 #include "shell/MessageWindow.h"
 #include "world/LGD_Party.h"
@@ -50,6 +51,7 @@ void ConnectGameLinks() {
     }
   };
   WorldLinks.MessageShowing = [] { return MessageWindow != nullptr && MessageWindow->IsCreated(); };
+  ConnectScripterLinks();
 
   if (MessageWindow != nullptr) {
     TMessageParty& party = MessageWindow->Party;
@@ -75,6 +77,7 @@ void DisconnectGameLinks() {
   WorldLinks.PartyStepped = nullptr;
   WorldLinks.TerrainDamage = nullptr;
   WorldLinks.MessageShowing = nullptr;
+  DisconnectScripterLinks();
   if (MessageWindow != nullptr) MessageWindow->Party = TMessageParty{};
 }
 

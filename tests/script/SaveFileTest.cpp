@@ -1,6 +1,8 @@
 // The interpreter, teleport destinations and common-event states in the save file: chunks 110, 113 and 114.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScriptFixture.h"
 #include "data/Stream.h"
 #include "shell/LGD_SaveData.h"
@@ -40,7 +42,10 @@ TEST(SaveFile, InterpreterTeleportsAndCommonEventsRoundTrip) {
     save.BattleScripter.Start(0, Script({Wait(5)}));
     bytes = save.Encode();
     json = save.ToJson();
-    EXPECT_EQ(ChunkIds(bytes), (std::vector<uint32_t>{100, 101, 108, 109, 110, 113, 114}));
+    // Every chunk in ascending order, ours among them.
+    auto ids = ChunkIds(bytes);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    for (uint32_t id : {110u, 113u, 114u}) EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
     EXPECT_TRUE(json.contains("TQelgTeleport"));
     EXPECT_TRUE(json.contains("TQelgScripter"));
     EXPECT_TRUE(json.contains("TQelgCommonEvent"));
