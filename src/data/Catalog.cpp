@@ -136,6 +136,10 @@ void TCatalogBaseItem::ReadField(const TFieldDef& f, std::span<const uint8_t> pa
 
 void TCatalogBaseItem::ReadFromStream(TByteReader& reader) {
   Reset();
+  ReadChunks(reader);
+}
+
+void TCatalogBaseItem::ReadChunks(TByteReader& reader) {
   const TFieldTable& table = Fields();
   for (;;) {
     uint32_t id = reader.ReadCompressed();
@@ -286,7 +290,13 @@ void TCatalog::ReadFromStream(TByteReader& reader) {
     uint32_t count = reader.ReadCompressed();
     for (uint32_t i = 0; i < count; ++i) {
       auto id = static_cast<int32_t>(reader.ReadCompressed());
-      ObtainItem(id).ReadFromStream(reader);
+      // Ids in increasing order (as written) append a new item, which is reset already.
+      if (items_.empty() || items_.back()->Id < id) {
+        items_.push_back(NewItem(id));
+        items_.back()->ReadChunks(reader);
+      } else {
+        ObtainItem(id).ReadFromStream(reader);
+      }
     }
   } catch (...) {
     Clear();

@@ -116,8 +116,12 @@ class TCatalogBaseItem {
   virtual void Reset();
   // A copy through the chunk encoding: reset, write the source, read it back.
   virtual void Assign(const TCatalogBaseItem& source);
+  // Reset, then ReadChunks.
   virtual void ReadFromStream(TByteReader& reader);
   virtual void WriteToStream(TByteWriter& writer);
+  // Reads chunks up to the terminating 0 over the current values (a fresh list
+  // item is already reset, so its list reads it without another reset).
+  void ReadChunks(TByteReader& reader);
 
   // The record's chunk encoding as bytes (chunks and the terminating 0).
   std::vector<uint8_t> Encode();
