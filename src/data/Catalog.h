@@ -184,7 +184,9 @@ class TCatalogOf : public TCatalog {
   std::unique_ptr<TCatalogItem> NewItem(int32_t id) const override {
     auto item = std::make_unique<T>();
     item->SetId(id);
-    item->Reset();
+    // The constructor has reset the item already. Only a class with its own Reset
+    // may give an id its own values (condition 1), so only such a class resets again.
+    if constexpr (!std::is_same_v<decltype(&T::Reset), void (TCatalogBaseItem::*)()>) item->Reset();
     return item;
   }
   T* Items(int index) const { return static_cast<T*>(ItemAt(index)); }
