@@ -14,7 +14,8 @@ json Line(int code, int indent, std::vector<int> params) { return json::array({c
 json AddConst(int variable, int value) { return Line(10220, 0, {0, variable, 0, 1, 0, value}); }
 
 // A 20 x 15 field with the party at (5, 7); its event 1 starts by itself and
-// runs `eventScript`; common event 1 is a parallel process adding 1 to variable 2.
+// runs `eventScript`, its event 2 is a parallel process adding 1 to variable 6;
+// common event 1 is a parallel process adding 1 to variable 2.
 TScenario ScriptGame(const std::string& name, const json& eventScript) {
   TScenario game(name);
   json lower = json::array(), upper = json::array();
@@ -40,6 +41,8 @@ TScenario ScriptGame(const std::string& name, const json& eventScript) {
                       {"TQelMapStartPosition", {{"PartyMapId", 1}, {"PartyX", 5}, {"PartyY", 7}}}}}});
   json page = {{"Id", 1}, {"Trigger", 3}, {"Script", eventScript}};
   json event = {{"Id", 1}, {"Name", "Starter"}, {"X", 2}, {"Y", 2}, {"Pages", json::array({page})}};
+  json parallelPage = {{"Id", 1}, {"Trigger", 4}, {"Script", json::array({AddConst(6, 1)})}};
+  json parallel = {{"Id", 2}, {"Name", "Ticker"}, {"X", 3}, {"Y", 2}, {"Pages", json::array({parallelPage})}};
   game.WriteSource("Map0001.json", {{"Magic", "QelMapUnit"},
                                     {"TQelMap",
                                      {{"Width", 20},
@@ -47,7 +50,7 @@ TScenario ScriptGame(const std::string& name, const json& eventScript) {
                                       {"ChipSetId", 1},
                                       {"LowerLayer", lower},
                                       {"UpperLayer", upper},
-                                      {"Events", json::array({event})}}}});
+                                      {"Events", json::array({event, parallel})}}}});
   game.WriteIni();
   EXPECT_EQ(game.Build(), 0);
   return game;
@@ -82,6 +85,8 @@ TEST(EventScripts, AStartedScriptWaitsReadsAKeyAndEndsWhileAParallelCommonEventC
   EXPECT_EQ(Variable(run.State, 5), 5);
   EXPECT_TRUE(Switch(run.State, 1));
   EXPECT_GT(Variable(run.State, 2), 100);
+  // The event's parallel process steps once a frame as its event updates, like the common event.
+  EXPECT_EQ(Variable(run.State, 6), Variable(run.State, 2));
   EXPECT_FALSE(run.State["TQelgScripter"].contains("Frames")) << "the script has ended";
 
   // Before the key the script is still waiting, saved as such.
