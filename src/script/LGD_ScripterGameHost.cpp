@@ -26,6 +26,25 @@ TQelgPlayerItem& ActorOf(int32_t actorId) {
   return Actors->Actor(actorId);
 }
 
+// The character a command code names: 10001 the party character, 10002..10004
+// the vehicles, 10005 the frame's event, other codes the map event of that id.
+TQelgCharacter& CharacterByCode(int32_t code, int32_t frameEventId) {
+  TQelgCharacter* character = nullptr;
+  switch (code) {
+    case 10001: character = PartyCharacter; break;
+    case 10002: character = Boat; break;
+    case 10003: character = Ship; break;
+    case 10004: character = Airship; break;
+    default: {
+      int32_t id = code == 10005 ? frameEventId : code;
+      if (!GameMap) throw ELookupError("Invalid Event!");
+      character = &GameMap->Events.ById(id);
+    }
+  }
+  if (!character) throw ELookupError("Invalid Event!");
+  return *character;
+}
+
 }  // namespace
 
 TGameScripterHost& GameScripterHost() {
@@ -93,19 +112,7 @@ void TGameScripterHost::RefreshAll() {
 // ---- Characters ----
 
 TScriptCharacter TGameScripterHost::CharacterFor(int32_t code, int32_t frameEventId) {
-  const TQelgCharacter* character = nullptr;
-  switch (code) {
-    case 10001: character = PartyCharacter; break;
-    case 10002: character = Boat; break;
-    case 10003: character = Ship; break;
-    case 10004: character = Airship; break;
-    default: {
-      int32_t id = code == 10005 ? frameEventId : code;
-      if (!GameMap) throw ELookupError("Invalid Event!");
-      character = &GameMap->Events.ById(id);
-    }
-  }
-  if (!character) throw ELookupError("Invalid Event!");
+  const TQelgCharacter* character = &CharacterByCode(code, frameEventId);
   TScriptCharacter state;
   state.MapId = character->MapId;
   state.X = character->X;
@@ -216,6 +223,138 @@ void TGameScripterHost::StartTimer(bool visible, bool inBattle) {
 
 void TGameScripterHost::StopTimer() {
   if (PartyInfo) PartyInfo->StopTimer();
+}
+
+// ---- Changes to the party and its actors ----
+
+void TGameScripterHost::GainGold(int64_t amount) {
+  if (PartyInfo) PartyInfo->GainGold(amount);
+}
+void TGameScripterHost::LoseGold(int64_t amount) {
+  if (PartyInfo) PartyInfo->LoseGold(amount);
+}
+void TGameScripterHost::GainItem(int32_t itemId, int64_t count) {
+  if (PartyInfo) PartyInfo->GainItem(itemId, count);
+}
+void TGameScripterHost::LoseItem(int32_t itemId, int64_t count) {
+  if (PartyInfo) PartyInfo->LoseItem(itemId, count);
+}
+void TGameScripterHost::AddMember(int32_t actorId) {
+  if (PartyInfo) PartyInfo->AddMember(actorId);
+}
+void TGameScripterHost::RemoveMember(int32_t actorId) {
+  if (PartyInfo) PartyInfo->RemoveMember(actorId);
+}
+int32_t TGameScripterHost::MemberId(int32_t position) { return PartyInfo ? PartyInfo->MemberId(position) : 0; }
+
+bool TGameScripterHost::ActorHasTwoWeapons(int32_t actorId) { return ActorOf(actorId).TwoWeapons(); }
+
+void TGameScripterHost::ChangeActor(int32_t actorId, TActorChange change, int64_t value, int64_t argument) {
+  TQelgPlayerItem& actor = ActorOf(actorId);
+  std::vector<std::string> messages;
+  switch (change) {
+    case TActorChange::GainExp: messages = actor.GainExp(value, argument != 0); break;
+    case TActorChange::LoseExp: actor.LoseExp(value); break;
+    case TActorChange::GainLevels: messages = actor.GainLevels(value, argument != 0); break;
+    case TActorChange::LoseLevels: actor.LoseLevels(value); break;
+    case TActorChange::RaiseBonus: actor.ChangeBonus(static_cast<int>(argument), value); break;
+    case TActorChange::LowerBonus: actor.LoseBonus(static_cast<int>(argument), value); break;
+    case TActorChange::LearnSkill: actor.LearnSkill(static_cast<int32_t>(value)); break;
+    case TActorChange::ForgetSkill: actor.ForgetSkill(static_cast<int32_t>(value)); break;
+    case TActorChange::Equip: actor.Equip(static_cast<int>(argument), static_cast<int32_t>(value)); break;
+    case TActorChange::Unequip: actor.Unequip(static_cast<int>(value)); break;
+    case TActorChange::GainHP: actor.GainHP(value); break;
+    case TActorChange::LoseHP: actor.LoseHP(value, argument != 0); break;
+    case TActorChange::GainMP: actor.GainMP(value); break;
+    case TActorChange::LoseMP: actor.LoseMP(value); break;
+    case TActorChange::AddCondition: actor.AddCondition(static_cast<int32_t>(value)); break;
+    case TActorChange::RemoveCondition: actor.RemoveCondition(static_cast<int32_t>(value)); break;
+    case TActorChange::RecoverAll: actor.RecoverAll(); break;
+  }
+  if (MessagePool) {
+    for (std::string& line : messages) MessagePool->Add(std::move(line));
+  }
+}
+
+void TGameScripterHost::ChangeActorLook(int32_t actorId, TActorLook look, const std::string& text, int32_t index,
+                                        bool translucent) {
+  TQelgPlayerItem& actor = ActorOf(actorId);
+  switch (look) {
+    case TActorLook::Name: actor.SetName(text); break;
+    case TActorLook::Title: actor.SetTitle(text); break;
+    case TActorLook::Charset: actor.SetCharset(text, index, translucent); break;
+    case TActorLook::Face: actor.SetFace(text, index); break;
+  }
+}
+
+void TGameScripterHost::RefreshPartySprite() {
+  if (PartyCharacter) PartyCharacter->RefreshSprite();
+}
+void TGameScripterHost::LoadMemberFace(int32_t position) {
+  if (PartyInfo) PartyInfo->LoadFace(position);
+}
+void TGameScripterHost::CheckGameOver() {
+  if (FieldScene) FieldScene->CheckGameOver();
+}
+
+// ---- The map, teleports, vehicles and moves ----
+
+void TGameScripterHost::RequestTeleport(int32_t mapId, int32_t x, int32_t y) {
+  if (FieldScene) FieldScene->RequestTeleport(mapId, x, y);
+}
+void TGameScripterHost::ProcessTeleport() {
+  if (FieldScene) FieldScene->ProcessTeleport();
+}
+void TGameScripterHost::BoardOrLeave() {
+  if (PartyCharacter) PartyCharacter->BoardOrLeave();
+}
+void TGameScripterHost::SetVehicleGraphic(int32_t kind, const std::string& name, int32_t index) {
+  if (TQelgShip* vehicle = VehicleOfKind(kind)) {
+    vehicle->SetVehicleGraphic(name, index);
+    vehicle->RefreshSprite();
+  }
+}
+void TGameScripterHost::SetCharacterPosition(int32_t code, int32_t frameEventId, int32_t mapId, int32_t x,
+                                             int32_t y) {
+  CharacterByCode(code, frameEventId).SetPosition(mapId, x, y);
+}
+void TGameScripterHost::FlashCharacter(int32_t code, int32_t frameEventId, int32_t red, int32_t green, int32_t blue,
+                                       int32_t strength, int32_t frames) {
+  CharacterByCode(code, frameEventId).SetFlash(red, green, blue, strength, frames);
+}
+void TGameScripterHost::StartForcedRoute(int32_t code, int32_t frameEventId, const std::vector<uint8_t>& route,
+                                         int32_t frequency, bool repeat, bool skippable) {
+  CharacterByCode(code, frameEventId).StartForcedRoute(route, frequency, repeat, skippable);
+}
+void TGameScripterHost::HaltAllMovement() {
+  if (!GameMap) return;
+  for (int32_t i = 0; i < GameMap->CharacterCount(); ++i) {
+    if (TQelgCharacter* character = GameMap->CharacterAt(i)) character->EndForcedRoute();
+  }
+}
+void TGameScripterHost::SetPartyHidden(bool hidden) {
+  if (PartyCharacter) PartyCharacter->SetHidden(hidden);
+}
+int32_t TGameScripterHost::TerrainIdAt(int32_t x, int32_t y) {
+  if (!GameMap || !GameMap->ChipSet) return 0;
+  return GameMap->ChipSet->TerrainOf(GameMap->LowerTileAt(x, y));
+}
+int32_t TGameScripterHost::EventIdAt(int32_t x, int32_t y) { return GameMap ? GameMap->EventIdAt(x, y) : 0; }
+void TGameScripterHost::SetChipSet(int32_t chipSetId) {
+  if (GameMap) GameMap->SetChipSet(chipSetId);
+}
+void TGameScripterHost::SetPanorama(const TPanoramaSettings& panorama) {
+  if (!GameMap) return;
+  GameMap->SetPanoramaLoop(panorama.LoopHorizontal, panorama.LoopVertical);
+  GameMap->SetPanoramaScroll(panorama.ScrollHorizontal, panorama.SpeedHorizontal, panorama.ScrollVertical,
+                             panorama.SpeedVertical);
+  GameMap->SetPanoramaName(panorama.Name);
+}
+void TGameScripterHost::SetEncounterSteps(int32_t steps) {
+  if (GameMap) GameMap->SetEncounterSteps(steps);
+}
+void TGameScripterHost::SubstituteTile(int32_t layer, int32_t fromIndex, int32_t toIndex) {
+  if (GameMap) GameMap->SubstituteTile(layer, fromIndex, toIndex);
 }
 
 // ---- Saved state ----

@@ -59,6 +59,40 @@ class TGameScripterHost : public TScripterHost {
   void StartTimer(bool visible, bool inBattle) override;
   void StopTimer() override;
 
+  void GainGold(int64_t amount) override;
+  void LoseGold(int64_t amount) override;
+  void GainItem(int32_t itemId, int64_t count) override;
+  void LoseItem(int32_t itemId, int64_t count) override;
+  void AddMember(int32_t actorId) override;
+  void RemoveMember(int32_t actorId) override;
+  int32_t MemberId(int32_t position) override;
+  bool ActorHasTwoWeapons(int32_t actorId) override;
+  // Level-up messages go to the message pool.
+  void ChangeActor(int32_t actorId, TActorChange change, int64_t value, int64_t argument) override;
+  void ChangeActorLook(int32_t actorId, TActorLook look, const std::string& text, int32_t index,
+                       bool translucent) override;
+  void RefreshPartySprite() override;
+  void LoadMemberFace(int32_t position) override;
+  void CheckGameOver() override;
+
+  void RequestTeleport(int32_t mapId, int32_t x, int32_t y) override;
+  void ProcessTeleport() override;
+  void BoardOrLeave() override;
+  void SetVehicleGraphic(int32_t kind, const std::string& name, int32_t index) override;
+  void SetCharacterPosition(int32_t code, int32_t frameEventId, int32_t mapId, int32_t x, int32_t y) override;
+  void FlashCharacter(int32_t code, int32_t frameEventId, int32_t red, int32_t green, int32_t blue, int32_t strength,
+                      int32_t frames) override;
+  void StartForcedRoute(int32_t code, int32_t frameEventId, const std::vector<uint8_t>& route, int32_t frequency,
+                        bool repeat, bool skippable) override;
+  void HaltAllMovement() override;
+  void SetPartyHidden(bool hidden) override;
+  int32_t TerrainIdAt(int32_t x, int32_t y) override;
+  int32_t EventIdAt(int32_t x, int32_t y) override;
+  void SetChipSet(int32_t chipSetId) override;
+  void SetPanorama(const TPanoramaSettings& panorama) override;
+  void SetEncounterSteps(int32_t steps) override;
+  void SubstituteTile(int32_t layer, int32_t fromIndex, int32_t toIndex) override;
+
   bool MapUnchangedSinceSave() override;
   bool DatabaseUnchangedSinceSave() override;
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelvast {
 
@@ -35,6 +36,30 @@ enum class TActorQuantity : uint8_t {
 enum class TMonsterQuantity : uint8_t { HP, MP, MaxHP, MaxMP, Attack, Defense, Mind, Agility };
 // The party's counters.
 enum class TPartyCounter : uint8_t { Gold, TimerSeconds, Members, Battles, Victories, Defeats, Escapes };
+
+// The changes the actor commands make, each one operation of the actor. Value
+// and argument by change: experience, levels, HP and MP the amount (GainExp and
+// GainLevels: argument non-zero shows the level-up messages; LoseHP: argument
+// non-zero may kill); bonuses the amount and the parameter kind 0..5 as argument;
+// skills and conditions the id; Equip the item with the slot as argument;
+// Unequip the slot.
+enum class TActorChange : uint8_t {
+  GainExp, LoseExp, GainLevels, LoseLevels, RaiseBonus, LowerBonus, LearnSkill, ForgetSkill,
+  Equip, Unequip, GainHP, LoseHP, GainMP, LoseMP, AddCondition, RemoveCondition, RecoverAll
+};
+// The looks and texts of an actor the commands replace.
+enum class TActorLook : uint8_t { Name, Title, Charset, Face };
+
+// A panorama as the change-panorama command gives it; an empty name returns to the map file's.
+struct TPanoramaSettings {
+  std::string Name;
+  bool LoopHorizontal = false;
+  bool LoopVertical = false;
+  bool ScrollHorizontal = false;
+  int32_t SpeedHorizontal = 0;
+  bool ScrollVertical = false;
+  int32_t SpeedVertical = 0;
+};
 
 // The interpreters stay free of the scene, window, map and party classes: every
 // question and request they have of those goes through this one interface,
@@ -104,6 +129,67 @@ class TScripterHost {
   virtual void SetTimer(int32_t seconds) { (void)seconds; }
   virtual void StartTimer(bool visible, bool inBattle) { (void)visible; (void)inBattle; }
   virtual void StopTimer() {}
+
+  // ---- Changes to the party and its actors ----
+  virtual void GainGold(int64_t amount) { (void)amount; }
+  virtual void LoseGold(int64_t amount) { (void)amount; }
+  virtual void GainItem(int32_t itemId, int64_t count) { (void)itemId; (void)count; }
+  virtual void LoseItem(int32_t itemId, int64_t count) { (void)itemId; (void)count; }
+  virtual void AddMember(int32_t actorId) { (void)actorId; }
+  virtual void RemoveMember(int32_t actorId) { (void)actorId; }
+  // The actor at a party position (from 0), 0 outside the party.
+  virtual int32_t MemberId(int32_t position) { (void)position; return 0; }
+  // The actor's class lets it hold a weapon in each hand.
+  virtual bool ActorHasTwoWeapons(int32_t actorId) { (void)actorId; return false; }
+  // A missing actor raises "Invalid Hero".
+  virtual void ChangeActor(int32_t actorId, TActorChange change, int64_t value, int64_t argument) {
+    (void)actorId; (void)change; (void)value; (void)argument;
+  }
+  // Name and title take the text; the charset its index and translucency, the face its index.
+  virtual void ChangeActorLook(int32_t actorId, TActorLook look, const std::string& text, int32_t index,
+                               bool translucent) {
+    (void)actorId; (void)look; (void)text; (void)index; (void)translucent;
+  }
+  // The party character takes the leader's sprite again.
+  virtual void RefreshPartySprite() {}
+  // The menu's face of a party position is loaded again.
+  virtual void LoadMemberFace(int32_t position) { (void)position; }
+  // The field scene's game-over check (every member dead, the party not empty).
+  virtual void CheckGameOver() {}
+
+  // ---- The map, teleports, vehicles and moves ----
+  // Characters are named by the codes of CharacterFor.
+  virtual void RequestTeleport(int32_t mapId, int32_t x, int32_t y) { (void)mapId; (void)x; (void)y; }
+  virtual void ProcessTeleport() {}
+  virtual void BoardOrLeave() {}
+  // Vehicle kind 1 boat, 2 ship, 3 airship.
+  virtual void SetVehicleGraphic(int32_t kind, const std::string& name, int32_t index) {
+    (void)kind; (void)name; (void)index;
+  }
+  virtual void SetCharacterPosition(int32_t code, int32_t frameEventId, int32_t mapId, int32_t x, int32_t y) {
+    (void)code; (void)frameEventId; (void)mapId; (void)x; (void)y;
+  }
+  virtual void FlashCharacter(int32_t code, int32_t frameEventId, int32_t red, int32_t green, int32_t blue,
+                              int32_t strength, int32_t frames) {
+    (void)code; (void)frameEventId; (void)red; (void)green; (void)blue; (void)strength; (void)frames;
+  }
+  virtual void StartForcedRoute(int32_t code, int32_t frameEventId, const std::vector<uint8_t>& route,
+                                int32_t frequency, bool repeat, bool skippable) {
+    (void)code; (void)frameEventId; (void)route; (void)frequency; (void)repeat; (void)skippable;
+  }
+  // Every character of the map ends its forced route.
+  virtual void HaltAllMovement() {}
+  virtual void SetPartyHidden(bool hidden) { (void)hidden; }
+  // The terrain of the lower tile at a tile of the map, 0 without one.
+  virtual int32_t TerrainIdAt(int32_t x, int32_t y) { (void)x; (void)y; return 0; }
+  // The last event in list order standing at a tile, 0 without one.
+  virtual int32_t EventIdAt(int32_t x, int32_t y) { (void)x; (void)y; return 0; }
+  virtual void SetChipSet(int32_t chipSetId) { (void)chipSetId; }
+  virtual void SetPanorama(const TPanoramaSettings& panorama) { (void)panorama; }
+  virtual void SetEncounterSteps(int32_t steps) { (void)steps; }
+  virtual void SubstituteTile(int32_t layer, int32_t fromIndex, int32_t toIndex) {
+    (void)layer; (void)fromIndex; (void)toIndex;
+  }
 
   // ---- Saved state ----
   // The map file has not been saved since the game was (the interpreter's frames still fit it).

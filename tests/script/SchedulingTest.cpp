@@ -262,11 +262,11 @@ TEST_F(Scheduling, EveryListedCommandCodeIsRecognised) {
 }
 
 TEST_F(Scheduling, CommandsNotBuiltYetArePassedOver) {
-  int32_t before = NotYetHandledCount(10310);
-  interpreter_.Start(0, Script({{10310, 0, {0, 0, 100}}, {99, 0, {}}, AddConst(1, 1)}));
+  int32_t before = NotYetHandledCount(13210);
+  interpreter_.Start(0, Script({{13210, 0, {}}, {99, 0, {}}, AddConst(1, 1)}));
   interpreter_.Update();
   EXPECT_EQ(Var(1), 1);
-  EXPECT_EQ(NotYetHandledCount(10310), before + 1);
+  EXPECT_EQ(NotYetHandledCount(13210), before + 1);
 }
 
 TEST_F(Scheduling, BlockBranchLinesRunOnlyTheirOwnBody) {
