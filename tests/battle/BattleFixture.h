@@ -15,16 +15,14 @@
 namespace kelvast {
 
 // Items by id: each a kind the tests need.
-enum : int32_t {
-  kSword = 1, kShield = 2, kArmor = 3, kHelmet = 4, kRing = 5, kAxe = 6, kPotion = 7, kDagger = 8, kHerb = 9,
-  kTonic = 10, kItemCount = 10,
-};
+inline constexpr int32_t kSword = 1, kShield = 2, kArmor = 3, kHelmet = 4, kRing = 5, kAxe = 6, kPotion = 7,
+                        kDagger = 8, kHerb = 9, kTonic = 10, kItemCount = 10;
 // Actors: Alex (plain), Bea (two weapons), Cid, Dee, Eve.
-enum : int32_t { kAlex = 1, kBea = 2, kCid = 3, kDee = 4, kEve = 5, kActorCount = 5 };
+inline constexpr int32_t kAlex = 1, kBea = 2, kCid = 3, kDee = 4, kEve = 5, kActorCount = 5;
 // Skills.
-enum : int32_t { kHeal = 1, kFire = 2, kSlash = 3, kSkillCount = 3 };
+inline constexpr int32_t kHeal = 1, kFire = 2, kSlash = 3, kSkillCount = 3;
 // Attributes: a weapon attribute and a magic one.
-enum : int32_t { kEdge = 1, kFlame = 2 };
+inline constexpr int32_t kEdge = 1, kFlame = 2;
 
 class BattleFixture : public ::testing::Test {
  protected:
