@@ -42,15 +42,14 @@ const TFieldTable& TQelgPartyInfo::Fields() const {
   return table;
 }
 
-TQelgPartyInfo::TQelgPartyInfo() {
-  // The actors' list may not exist yet: the start party joins at the first Reset.
-  TCatalogBaseItem::Reset();
-}
-
 void TQelgPartyInfo::Reset() {
   TCatalogBaseItem::Reset();
   Victories = 0;
   for (auto& face : FaceSheets) face.Release();
+}
+
+void TQelgPartyInfo::NewGame() {
+  Reset();
   const auto& system = DataBase().System;
   int32_t actorCount = DataBase().Actors.Count();
   for (int32_t i = 0; i < system.StartPartyCount; ++i) {
@@ -65,7 +64,8 @@ void TQelgPartyInfo::Loaded() {
   std::vector<int32_t> members;
   for (int32_t i = 0; i < MemberCount && members.size() < kMaxMembers; ++i) {
     int32_t id = BufferElement(Members, TElem::U16, i, 0);
-    if (id != 0 && std::find(members.begin(), members.end(), id) == members.end()) members.push_back(id);
+    bool known = !Actors || Actors->FindById(id);  // a member with no actor state would fail at every use
+    if (id != 0 && known && std::find(members.begin(), members.end(), id) == members.end()) members.push_back(id);
   }
   MemberCount = static_cast<int32_t>(members.size());
   Members.assign(members.size() * 2, 0);

@@ -43,9 +43,11 @@ class TQelgPartyInfo : public TCatalogBaseItem {
   // Not saved: the faces of the members by party position.
   std::array<TGlimraSheet, kMaxMembers> FaceSheets;
 
-  TQelgPartyInfo();
-  // A new game: the database's start party, nothing else.
+  TQelgPartyInfo() { Reset(); }
+  // Nobody, nothing: the state a saved record is read over.
   void Reset() override;
+  // A new game: the database's start party, nothing else.
+  void NewGame();
 
   // ---- Members ----
   int32_t MemberId(int index) const;

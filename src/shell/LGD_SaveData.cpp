@@ -64,7 +64,7 @@ std::vector<TQelgSaveData::TChunk> TQelgSaveData::Chunks() {
       {106, &ShipState, nullptr, {}, "Ship"},
       {107, &AirshipState, nullptr, {}, "Airship"},
       {108, nullptr, &ActorStates, [this] { ActorStates.Reset(); }},
-      {109, &Party, nullptr, {}},
+      {109, &Party, nullptr, [this] { Party.NewGame(); }},
       {110, nullptr, &TeleportList, [this] { TeleportList.Reset(); }},
       {111, &MapState, nullptr, {}},
       {113, &MapInterpreter, nullptr, {}},
@@ -74,7 +74,7 @@ std::vector<TQelgSaveData::TChunk> TQelgSaveData::Chunks() {
 
 void TQelgSaveData::Reset() {
   for (auto& chunk : Chunks()) {
-    if (chunk.List) chunk.ResetList();
+    if (chunk.NewGame) chunk.NewGame();
     else chunk.Object->Reset();
   }
   BattleScripter.Reset();

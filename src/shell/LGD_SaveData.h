@@ -83,7 +83,7 @@ class TQelgSaveData {
     uint32_t Id;
     TCatalogBaseItem* Object = nullptr;
     TCatalog* List = nullptr;
-    std::function<void()> ResetList;  // a list's new-game state
+    std::function<void()> NewGame;  // a new-game state beyond Reset (a list's, the start party)
     // The JSON key when the class name is not unique (the three vehicles).
     const char* JsonName = nullptr;
   };

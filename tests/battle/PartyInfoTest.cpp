@@ -31,7 +31,7 @@ TEST_F(PartyInfoTest, ANewGameStartsWithTheDatabasesStartParty) {
   system.StartParty = {3, 0, 1, 0, 9, 0, 3, 0};  // Cid, Alex, an actor that does not exist, Cid again
   party_->GainGold(50);
   party_->GainItem(kPotion, 1);
-  party_->Reset();
+  party_->NewGame();
   EXPECT_EQ(MemberIds(), (std::vector<int32_t>{kCid, kAlex}));
   EXPECT_EQ(party_->Gold, 0);
   EXPECT_EQ(party_->InventoryCount, 0);
@@ -285,10 +285,10 @@ TEST_F(PartyInfoTest, SavedRecordRoundTrips) {
 }
 
 TEST_F(PartyInfoTest, ADamagedSaveCannotBreakTheInventoryRules) {
-  // Five members with a duplicate; items out of order, duplicated, empty and over 99; gold and timer out of range.
+  // Six members with a duplicate and an actor the game lacks; items out of order, duplicated, empty and over 99; gold and timer out of range.
   TQelgPartyInfo hostile;
-  hostile.MemberCount = 5;
-  hostile.Members = {1, 0, 2, 0, 1, 0, 3, 0, 4, 0};
+  hostile.MemberCount = 6;
+  hostile.Members = {1, 0, 2, 0, 1, 0, 77, 0, 3, 0, 4, 0};
   hostile.InventoryCount = 5;
   hostile.ItemIds = {9, 0, 3, 0, 9, 0, 0, 0, 5, 0};
   hostile.ItemCounts = {60, 250, 50, 7, 0};

@@ -39,6 +39,9 @@ TEST_F(PartySaveTest, TheGameStateRoundTripsThroughTheSaveFile) {
   auto json = save_->ToJson();
   ASSERT_TRUE(json.contains("TQelgPlayer"));
   ASSERT_TRUE(json.contains("TQelgPartyInfo"));
+  EXPECT_EQ(json["TQelgPartyInfo"]["Members"], nlohmann::ordered_json::array({kAlex, kBea})) << "the start party shows";
+  EXPECT_EQ(json["TQelgPlayer"][0]["Name"], "Zed") << "an actor shows what differs from its new-game state";
+  EXPECT_FALSE(json["TQelgPlayer"][1].contains("Level"));
   save_->FromJson(json);
   EXPECT_EQ(save_->Encode(), bytes);
 }
