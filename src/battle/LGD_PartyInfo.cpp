@@ -185,7 +185,7 @@ int32_t TQelgPartyInfo::ItemCount(int32_t itemId) const {
 void TQelgPartyInfo::GainItem(int32_t itemId, int64_t n) {
   if (itemId < 1 || itemId > DataBase().Items.Count() || itemId > 0xFFFF || n <= 0) return;
   if (int64_t at = FindItem(itemId); at >= 0) {
-    ItemCounts[static_cast<size_t>(at)] = static_cast<uint8_t>(std::min<int64_t>(kMaxItemCount, ItemCountAt(at) + n));
+    ItemCounts[static_cast<size_t>(at)] = static_cast<uint8_t>(std::min<int64_t>(kMaxItemCount, ItemCountAt(at) + ClampAmount(n)));
     return;
   }
   int32_t at = 0;
@@ -207,7 +207,7 @@ void TQelgPartyInfo::RemoveEntry(int64_t index) {
 void TQelgPartyInfo::LoseItem(int32_t itemId, int64_t n) {
   int64_t at = FindItem(itemId);
   if (n <= 0 || at < 0) return;
-  int64_t count = std::max<int64_t>(0, ItemCountAt(at) - n);
+  int64_t count = std::max<int64_t>(0, ItemCountAt(at) - ClampAmount(n));
   ItemCounts[static_cast<size_t>(at)] = static_cast<uint8_t>(count);
   ItemUses[static_cast<size_t>(at)] = 0;
   if (count == 0) RemoveEntry(at);
@@ -286,8 +286,8 @@ bool TQelgPartyInfo::ItemUsableNow(int32_t itemId) const {
 
 // ---- Gold and timer ----
 
-void TQelgPartyInfo::GainGold(int64_t n) { Gold = ClampTo(int64_t{Gold} + n, 0, kMaxGold); }
-void TQelgPartyInfo::LoseGold(int64_t n) { Gold = ClampTo(int64_t{Gold} - n, 0, kMaxGold); }
+void TQelgPartyInfo::GainGold(int64_t n) { Gold = ClampTo(int64_t{Gold} + ClampAmount(n), 0, kMaxGold); }
+void TQelgPartyInfo::LoseGold(int64_t n) { Gold = ClampTo(int64_t{Gold} - ClampAmount(n), 0, kMaxGold); }
 
 void TQelgPartyInfo::SetTimer(int64_t seconds) {
   // Seconds from a script are clamped before the multiplication can overflow.
@@ -312,6 +312,8 @@ bool TQelgPartyInfo::TickTimer() {
 }
 
 bool TQelgPartyInfo::IsTurn(int64_t interval, int64_t start) const {
+  interval = ClampAmount(interval);
+  start = ClampAmount(start);
   if (interval == 0) return Turns == start;
   return Turns >= start && Turns % interval == start % interval;
 }

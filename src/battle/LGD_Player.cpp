@@ -154,7 +154,7 @@ int32_t TQelgPlayerItem::MaxLevel() const {
 
 std::vector<std::string> TQelgPlayerItem::GainExp(int64_t n, bool showMessages) {
   std::vector<std::string> lines;
-  Exp = ClampTo(int64_t{Exp} + n, 0, kMaxExp);
+  Exp = ClampTo(int64_t{Exp} + ClampAmount(n), 0, kMaxExp);
   int32_t old = Level;
   int32_t maxLevel = MaxLevel();
   while (Level < maxLevel && Exp >= ExpForLevel(int64_t{Level} + 1)) ++Level;
@@ -180,17 +180,17 @@ std::vector<std::string> TQelgPlayerItem::GainExp(int64_t n, bool showMessages) 
 }
 
 void TQelgPlayerItem::LoseExp(int64_t n) {
-  Exp = ClampTo(int64_t{Exp} - n, 0, kMaxExp);
+  Exp = ClampTo(int64_t{Exp} - ClampAmount(n), 0, kMaxExp);
   while (Level > 1 && Exp < ExpForLevel(Level)) --Level;
   ClampPoints();
 }
 
 std::vector<std::string> TQelgPlayerItem::GainLevels(int64_t n, bool showMessages) {
-  return GainExp(int64_t{ExpForLevel(int64_t{Level} + n)} - Exp, showMessages);
+  return GainExp(int64_t{ExpForLevel(int64_t{Level} + ClampAmount(n))} - Exp, showMessages);
 }
 
 void TQelgPlayerItem::LoseLevels(int64_t n) {
-  int64_t target = int64_t{Level} - n;
+  int64_t target = int64_t{Level} - ClampAmount(n);
   LoseExp(int64_t{Exp} - (target <= 0 ? 0 : ExpForLevel(target)));
 }
 
@@ -205,7 +205,7 @@ void TQelgPlayerItem::ChangeBonus(int kind, int64_t n) {
     case kBonusAgility: bonus = &AgilityBonus; break;
     default: break;
   }
-  if (bonus) *bonus = ClampTo(int64_t{*bonus} + n, -kMaxBonus, kMaxBonus);
+  if (bonus) *bonus = ClampTo(int64_t{*bonus} + ClampAmount(n), -kMaxBonus, kMaxBonus);
   ClampPoints();
 }
 

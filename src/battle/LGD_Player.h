@@ -82,7 +82,7 @@ class TQelgPlayerItem : public TQelgUnitItem {
   std::vector<std::string> GainLevels(int64_t n, bool showMessages);
   void LoseLevels(int64_t n);
   void ChangeBonus(int kind, int64_t n);
-  void LoseBonus(int kind, int64_t n) { ChangeBonus(kind, -n); }
+  void LoseBonus(int kind, int64_t n) { ChangeBonus(kind, -ClampAmount(n)); }
 
   // ---- Parameters ----
   int32_t Curve(int p, int64_t level) const;

@@ -227,14 +227,14 @@ int32_t TQelgUnitItem::MPColor() const {
 int32_t TQelgUnitItem::GainHP(int64_t n) {
   if (HP == 0) return 0;
   int32_t old = HP;
-  HP = Clamp32(int64_t{HP} + n, 1, std::max(1, MaxHP()));
+  HP = Clamp32(int64_t{HP} + ClampAmount(n), 1, std::max(1, MaxHP()));
   return HP - old;
 }
 
 int32_t TQelgUnitItem::LoseHP(int64_t n, bool canKill) {
   if (HP == 0) return 0;
   int32_t old = HP;
-  HP = Clamp32(int64_t{HP} - n, 0, std::max(0, MaxHP()));
+  HP = Clamp32(int64_t{HP} - ClampAmount(n), 0, std::max(0, MaxHP()));
   if (HP == 0) {
     if (canKill) AddCondition(TQelStatusItem::kDeathId);
     else HP = 1;
@@ -244,13 +244,13 @@ int32_t TQelgUnitItem::LoseHP(int64_t n, bool canKill) {
 
 int32_t TQelgUnitItem::GainMP(int64_t n) {
   int32_t old = MP;
-  MP = Clamp32(int64_t{MP} + n, 0, std::max(0, MaxMP()));
+  MP = Clamp32(int64_t{MP} + ClampAmount(n), 0, std::max(0, MaxMP()));
   return MP - old;
 }
 
 int32_t TQelgUnitItem::LoseMP(int64_t n) {
   int32_t old = MP;
-  MP = Clamp32(int64_t{MP} - n, 0, std::max(0, MaxMP()));
+  MP = Clamp32(int64_t{MP} - ClampAmount(n), 0, std::max(0, MaxMP()));
   return old - MP;
 }
 
@@ -266,13 +266,12 @@ int32_t TQelgUnitItem::ChangeMod(int kind, int64_t n) {
   }
   int32_t old = *modifier;
   int64_t low = -(int64_t{base} / 2);
-  *modifier = Clamp32(int64_t{old} + n, std::min<int64_t>(low, base), std::max<int64_t>(low, base));
+  *modifier = Clamp32(int64_t{old} + ClampAmount(n), std::min<int64_t>(low, base), std::max<int64_t>(low, base));
   return *modifier - old;
 }
 
 int32_t TQelgUnitItem::LoseMod(int kind, int64_t n) {
-  // n is at most 32 bits wide from every caller; -n cannot overflow.
-  return -ChangeMod(kind, -n);
+  return -ChangeMod(kind, -ClampAmount(n));
 }
 
 void TQelgUnitItem::RecoverAll() {

@@ -1,6 +1,7 @@
 // The battler base shared by actors and monsters: HP, MP, modifiers, resistances, conditions and the base formulas.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@ namespace kelvast {
 
 class TQelSkillItem;
 class TQelStatusItem;
+
+// Amounts reach the game state through 64-bit parameters; anything wider than any game value
+// is cut first, so adding it to a 32-bit value can never overflow.
+inline int64_t ClampAmount(int64_t n) { return std::clamp<int64_t>(n, -(int64_t{1} << 40), int64_t{1} << 40); }
 
 // Scene indexes whose rules differ for conditions, skills and items.
 inline constexpr uint8_t kMenuSceneIndex = 1;

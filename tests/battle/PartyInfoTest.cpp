@@ -70,9 +70,11 @@ TEST_F(PartyInfoTest, ItemsAreCappedAt99AndKeptInIdOrder) {
   EXPECT_EQ(Inventory(), (std::vector<int32_t>{3, 5, 9}));
   party_->GainItem(4, int64_t{1} << 40);
   EXPECT_EQ(party_->ItemCount(4), 99);
+  party_->GainItem(4, INT64_MAX);
+  EXPECT_EQ(party_->ItemCount(4), 99);
   party_->LoseItem(4, -5);
   EXPECT_EQ(party_->ItemCount(4), 99);
-  party_->LoseItem(4, int64_t{1} << 40);
+  party_->LoseItem(4, INT64_MAX);
   EXPECT_EQ(party_->ItemCount(4), 0);
   party_->LoseItem(6, 1);  // not held
   EXPECT_EQ(Inventory(), (std::vector<int32_t>{3, 5, 9}));
@@ -111,6 +113,8 @@ TEST_F(PartyInfoTest, GoldStaysBetween0And999999) {
       {0, true, 500, 500},         {999000, true, 5000, 999999}, {100, true, -500, 0},
       {100, false, 30, 70},        {100, false, 500, 0},          {999000, false, -5000, 999999},
       {5, true, int64_t{1} << 40, 999999}, {5, false, int64_t{1} << 40, 0}, {5, false, -(int64_t{1} << 62), 999999},
+      {5, true, INT64_MAX, 999999},        {5, true, INT64_MIN, 0},          {5, false, INT64_MIN, 999999},
+      {5, false, INT64_MAX, 0},
   };
   for (const auto& c : cases) {
     party_->Gold = c.start;
@@ -172,6 +176,7 @@ TEST_F(PartyInfoTest, TurnTestsOfMonstersAndBattlePages) {
   party_->ResetTurns();
   party_->CountTurn();
   EXPECT_EQ(party_->Turns, 1);
+  EXPECT_TRUE(party_->IsTurn(-1, INT64_MIN)) << "every turn, without overflowing the remainder";
   party_->Steps = 2147483647;
   party_->CountStep();
   EXPECT_EQ(party_->Steps, 2147483647);

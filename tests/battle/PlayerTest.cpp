@@ -114,6 +114,15 @@ TEST_F(PlayerTest, LosingLevelsKeepsSkillsAndCutsHP) {
   EXPECT_EQ(a.Level, 1);
   a.GainExp(-(int64_t{1} << 40), false);
   EXPECT_EQ(a.Exp, 0);
+  a.LoseLevels(INT64_MIN);
+  EXPECT_EQ(a.Exp, 999999) << "losing minus everything gains everything";
+  a.LoseLevels(INT64_MAX);
+  EXPECT_EQ(a.Level, 1);
+  a.GainLevels(INT64_MAX, false);
+  EXPECT_EQ(a.Exp, 999999);
+  a.LoseExp(INT64_MAX);
+  a.GainLevels(INT64_MIN, false);
+  EXPECT_EQ(a.Level, 1);
 }
 
 TEST_F(PlayerTest, BonusesStayWithin999AndCutHPAndMP) {
@@ -124,7 +133,9 @@ TEST_F(PlayerTest, BonusesStayWithin999AndCutHPAndMP) {
   a.ChangeBonus(TQelgPlayerItem::kBonusMaxHP, int64_t{1} << 40);
   EXPECT_EQ(a.MaxHPBonus, 999);
   a.HP = 999;
-  a.LoseBonus(TQelgPlayerItem::kBonusMaxHP, int64_t{1} << 40);
+  a.LoseBonus(TQelgPlayerItem::kBonusMaxHP, INT64_MIN);
+  EXPECT_EQ(a.MaxHPBonus, 999);
+  a.LoseBonus(TQelgPlayerItem::kBonusMaxHP, INT64_MAX);
   EXPECT_EQ(a.MaxHPBonus, -999);
   EXPECT_EQ(a.MaxHP(), 1);
   EXPECT_EQ(a.HP, 1);

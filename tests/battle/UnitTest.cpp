@@ -38,7 +38,7 @@ TEST_F(UnitTest, ChangeModStaysBetweenMinusHalfTheBaseAndTheBase) {
   } cases[] = {
       {120, 2, +500, 120}, {120, 2, -500, -60}, {121, 2, -500, -60}, {120, 2, +30, 30},
       {40, 3, -500, -20},  {30, 4, +500, 30},   {20, 5, -7, -7},     {120, 1, +500, 0},
-      {120, 6, +500, 0},   {120, 2, int64_t{1} << 40, 120},
+      {120, 6, +500, 0},   {120, 2, int64_t{1} << 40, 120}, {120, 2, INT64_MAX, 120}, {120, 2, INT64_MIN, -60},
   };
   for (const auto& c : cases) {
     SetLevelOne(kAlex, {100, 20, c.base, 40, 30, 20});
@@ -80,6 +80,10 @@ TEST_F(UnitTest, HPChangesKillOnlyWhenAllowedAndNeverHealTheDead) {
   EXPECT_EQ(a.LoseMP(int64_t{1} << 40), 20);
   EXPECT_EQ(a.MP, 0);
   EXPECT_EQ(a.GainMP(-5), 0);
+  EXPECT_EQ(a.GainMP(INT64_MAX), 20);
+  EXPECT_EQ(a.LoseHP(INT64_MIN, false), -99) << "a negative loss heals up to the maximum";
+  EXPECT_EQ(a.GainHP(INT64_MAX), 0);
+  EXPECT_EQ(a.LoseHP(INT64_MAX, false), 99);
 }
 
 TEST_F(UnitTest, FigureColoursFollowTheQuarterMarks) {
