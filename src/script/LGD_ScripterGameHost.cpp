@@ -1,6 +1,8 @@
 // The game's interpreter host: party, inventory, actor and timer questions answered from the game state.
 #include "script/LGD_ScripterGameHost.h"
 
+#include <algorithm>
+
 #include "battle/LGD_PartyInfo.h"
 #include "battle/LGD_Player.h"
 #include "data/DataBaseObj.h"
@@ -67,6 +69,30 @@ void TGameScripterHost::MessageAddLine(const std::string& text) {
   if (MessageWindow) MessageWindow->AddLine(text);
 }
 int32_t TGameScripterHost::MessageLineCount() { return MessageWindow ? MessageWindow->LineCount() : 0; }
+void TGameScripterHost::MessageAddChoice(const std::string& text) {
+  if (MessageWindow) MessageWindow->AddChoice(text);
+}
+void TGameScripterHost::MessageAskChoice(int32_t cancelValue, const TBranchTarget& target) {
+  // An answer another script has not collected yet still reaches its own frame.
+  MessageCollectChoice();
+  choiceAnswer_ = kNoAnswer;
+  choiceTarget_ = target;
+  if (!MessageWindow) return;
+  // Below 255, so a cancel answer (CancelValue - 1) never reads as "no answer".
+  MessageWindow->CancelValue = std::clamp(cancelValue, 0, 255);
+  MessageWindow->ChoiceResult = &choiceAnswer_;
+}
+void TGameScripterHost::MessageCollectChoice() {
+  if (choiceAnswer_ == kNoAnswer) return;
+  choiceTarget_.Store(choiceAnswer_);
+  choiceAnswer_ = kNoAnswer;
+  choiceTarget_ = TBranchTarget();
+}
+void TGameScripterHost::MessageAskNumber(int32_t digits, int32_t variableId) {
+  if (!MessageWindow) return;
+  MessageWindow->NumberDigits = digits;
+  MessageWindow->NumberVariable = variableId;
+}
 void TGameScripterHost::CloseMessage() {
   if (MessageWindow && MessageWindow->IsCreated()) MessageWindow->Close();
 }

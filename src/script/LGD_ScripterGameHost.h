@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "script/LGD_ScriptData.h"
 #include "script/LGD_ScripterHost.h"
 
 namespace kelvast {
@@ -25,6 +26,10 @@ class TGameScripterHost : public TScripterHost {
   void MessageBegin() override;
   void MessageAddLine(const std::string& text) override;
   int32_t MessageLineCount() override;
+  void MessageAddChoice(const std::string& text) override;
+  void MessageAskChoice(int32_t cancelValue, const TBranchTarget& target) override;
+  void MessageCollectChoice() override;
+  void MessageAskNumber(int32_t digits, int32_t variableId) override;
   void CloseMessage() override;
   int32_t PoolCount() override;
   std::string PoolPop() override;
@@ -103,6 +108,10 @@ class TGameScripterHost : public TScripterHost {
   void ResetParallel(const TQelgEventItem& event);
 
  private:
+  // The window writes a choice here, never into a frame; kNoAnswer until it has.
+  static constexpr uint8_t kNoAnswer = 255;
+  uint8_t choiceAnswer_ = kNoAnswer;
+  TBranchTarget choiceTarget_;
   int32_t parallelMapId_ = 0;
   std::map<int32_t, std::unique_ptr<TQelgRegularScripter>> parallel_;
 };

@@ -8,6 +8,7 @@
 namespace kelvast {
 
 class TQelEventScriptList;
+class TBranchTarget;
 
 // A map event the map interpreter takes up: the script of its page in force.
 struct TStartedEvent {
@@ -78,6 +79,13 @@ class TScripterHost {
   virtual void MessageBegin() {}
   virtual void MessageAddLine(const std::string& text) { (void)text; }
   virtual int32_t MessageLineCount() { return 0; }
+  virtual void MessageAddChoice(const std::string& text) { (void)text; }
+  // The choice list's answer: cancel gives cancelValue - 1 (0: cancel refused);
+  // the answer is kept until the script's branch line collects it into `target`.
+  virtual void MessageAskChoice(int32_t cancelValue, const TBranchTarget& target) { (void)cancelValue; (void)target; }
+  // Stores an answer given since MessageAskChoice into its target (dropped when that frame is gone).
+  virtual void MessageCollectChoice() {}
+  virtual void MessageAskNumber(int32_t digits, int32_t variableId) { (void)digits; (void)variableId; }
   virtual void CloseMessage() {}
   virtual int32_t PoolCount() { return 0; }
   virtual std::string PoolPop() { return {}; }
