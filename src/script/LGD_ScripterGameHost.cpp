@@ -9,7 +9,9 @@
 #include "data/Errors.h"
 #include "data/LD_Map.h"
 #include "script/LGD_Scripter.h"
+#include "platform/GlimraDraw.h"
 #include "shell/Globals.h"
+#include "shell/LGD_System.h"
 #include "shell/MessageWindow.h"
 #include "world/LGD_CmnEvent.h"
 #include "world/LGD_Event.h"
@@ -93,11 +95,45 @@ void TGameScripterHost::MessageAskNumber(int32_t digits, int32_t variableId) {
   MessageWindow->NumberDigits = digits;
   MessageWindow->NumberVariable = variableId;
 }
+void TGameScripterHost::ReleaseMessage() {
+  if (MessageWindow) MessageWindow->Release();
+}
 void TGameScripterHost::CloseMessage() {
   if (MessageWindow && MessageWindow->IsCreated()) MessageWindow->Close();
 }
 int32_t TGameScripterHost::PoolCount() { return MessagePool ? MessagePool->Count() : 0; }
 std::string TGameScripterHost::PoolPop() { return MessagePool ? MessagePool->Pop() : std::string(); }
+
+// ---- Screen and camera ----
+
+void TGameScripterHost::EraseScreen(int32_t type) {
+  // A screen already dark is not erased again (and no transition is waited for).
+  if (!FieldScene || (Display && Display->Board.Brightness <= 0)) return;
+  if (type < 0) type = GameSystem ? GameSystem->Transition(TTransitionKind::TeleportErase) : 0;
+  FieldScene->EraseScreen(type);
+}
+
+void TGameScripterHost::ShowScreen(int32_t type) {
+  if (!FieldScene) return;
+  if (type < 0) type = GameSystem ? GameSystem->Transition(TTransitionKind::TeleportShow) : 0;
+  FieldScene->ShowScreen(type);
+}
+
+void TGameScripterHost::SetCameraFollows(bool follows) {
+  if (PartyCharacter) PartyCharacter->CameraFollows = follows ? 1 : 0;
+}
+
+int32_t TGameScripterHost::PanCamera(int32_t direction, int32_t tiles, int32_t speed) {
+  if (!PartyCharacter) return 0;
+  PartyCharacter->Pan(direction, tiles, speed);
+  return PartyCharacter->PanFrames();
+}
+
+int32_t TGameScripterHost::ReturnCamera(int32_t speed) {
+  if (!PartyCharacter) return 0;
+  PartyCharacter->ResetPan(speed);
+  return PartyCharacter->PanFrames();
+}
 
 // ---- Map events ----
 

@@ -97,6 +97,12 @@ class TGameScripterHost : public TScripterHost {
   void SetPanorama(const TPanoramaSettings& panorama) override;
   void SetEncounterSteps(int32_t steps) override;
   void SubstituteTile(int32_t layer, int32_t fromIndex, int32_t toIndex) override;
+  void EraseScreen(int32_t type) override;
+  void ShowScreen(int32_t type) override;
+  void ReleaseMessage() override;
+  void SetCameraFollows(bool follows) override;
+  int32_t PanCamera(int32_t direction, int32_t tiles, int32_t speed) override;
+  int32_t ReturnCamera(int32_t speed) override;
 
   bool MapUnchangedSinceSave() override;
   bool DatabaseUnchangedSinceSave() override;

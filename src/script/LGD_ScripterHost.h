@@ -28,6 +28,20 @@ struct TScriptCharacter {
   int32_t ScreenY = 0;
 };
 
+// How a picture looks after a show or move command.
+struct TScriptPictureLook {
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Magnification = 100;  // percent
+  int32_t Transparency = 0;     // percent
+  int32_t Red = 100;
+  int32_t Green = 100;
+  int32_t Blue = 100;
+  int32_t Saturation = 100;
+  int32_t Effect = 0;  // 0 none, 1 rotation, 2 wave
+  int32_t EffectPower = 0;
+};
+
 // The quantities of an actor that operands and conditions read.
 enum class TActorQuantity : uint8_t {
   Level, Exp, HP, MP, MaxHP, MaxMP, Attack, Defense, Mind, Agility,
@@ -198,6 +212,38 @@ class TScripterHost {
   virtual void SubstituteTile(int32_t layer, int32_t fromIndex, int32_t toIndex) {
     (void)layer; (void)fromIndex; (void)toIndex;
   }
+  // ---- Screen, camera and pictures ----
+  // The field's erase transition, only while the screen is not dark already;
+  // a negative type is the teleport's erase transition. Likewise the show.
+  virtual void EraseScreen(int32_t type) { (void)type; }
+  virtual void ShowScreen(int32_t type) { (void)type; }
+  // The message window goes at once, without its closing squash.
+  virtual void ReleaseMessage() {}
+  virtual void TintScreen(int32_t red, int32_t green, int32_t blue, int32_t saturation, int32_t frames) {
+    (void)red; (void)green; (void)blue; (void)saturation; (void)frames;
+  }
+  virtual void FlashScreen(int32_t red, int32_t green, int32_t blue, int32_t strength, int32_t frames) {
+    (void)red; (void)green; (void)blue; (void)strength; (void)frames;
+  }
+  virtual void ShakeScreen(int32_t strength, int32_t speed, int32_t frames) { (void)strength; (void)speed; (void)frames; }
+  virtual void SetWeather(int32_t kind, int32_t strength) { (void)kind; (void)strength; }
+  virtual void SetCameraFollows(bool follows) { (void)follows; }
+  // The camera moves; the answer is the frames it takes to arrive (0 when it is there).
+  virtual int32_t PanCamera(int32_t direction, int32_t tiles, int32_t speed) {
+    (void)direction; (void)tiles; (void)speed; return 0;
+  }
+  virtual int32_t ReturnCamera(int32_t speed) { (void)speed; return 0; }
+  // A battle animation over a character (a code of CharacterFor, resolved) or
+  // the whole screen; the answer is its frame count.
+  virtual int32_t ShowMapAnimation(int32_t animationId, int32_t targetCode, bool wholeScreen) {
+    (void)animationId; (void)targetCode; (void)wholeScreen; return 0;
+  }
+  virtual void ShowPicture(int32_t id, const std::string& name, const TScriptPictureLook& look, bool movesWithMap,
+                           bool transparentColor) {
+    (void)id; (void)name; (void)look; (void)movesWithMap; (void)transparentColor;
+  }
+  virtual void MovePicture(int32_t id, const TScriptPictureLook& look, int32_t frames) { (void)id; (void)look; (void)frames; }
+  virtual void ErasePicture(int32_t id) { (void)id; }
 
   // ---- Saved state ----
   // The map file has not been saved since the game was (the interpreter's frames still fit it).
