@@ -17,6 +17,9 @@ TQelgParty* PartyCharacter = nullptr;
 TQelgShip* Boat = nullptr;
 TQelgShip* Ship = nullptr;
 TQelgShip* Airship = nullptr;
+TQelgScreen* Screen = nullptr;
+TQelgPicture* Pictures = nullptr;
+TQelgPanorama* Panorama = nullptr;
 
 bool BattleTestMode = false;
 bool TestPlayMode = false;

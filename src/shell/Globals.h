@@ -15,6 +15,9 @@ class TQelgPartyInfo;
 class TQelgMap;
 class TQelgParty;
 class TQelgShip;
+class TQelgScreen;
+class TQelgPicture;
+class TQelgPanorama;
 
 // The database is DataBase() (data/DataBaseObj.h).
 // Set by the program at start-up (and by test fixtures); null where a run has none.
@@ -34,6 +37,10 @@ extern TQelgParty* PartyCharacter;
 extern TQelgShip* Boat;
 extern TQelgShip* Ship;
 extern TQelgShip* Airship;
+// What lies over and under the map (world/LGD_Screen.h, LGD_Picture.h, LGD_Panorama.h).
+extern TQelgScreen* Screen;
+extern TQelgPicture* Pictures;
+extern TQelgPanorama* Panorama;
 
 // Process-wide flags of the command line.
 extern bool BattleTestMode;

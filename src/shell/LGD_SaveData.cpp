@@ -27,11 +27,14 @@ TQelgSaveData::TQelgSaveData() {
   GameSystem = &System;
   Actors = &ActorStates;
   PartyInfo = &Party;
+  Screen = &ScreenEffects;
+  Pictures = &PictureList;
   PartyCharacter = &PartyCharacterState;
   Boat = &BoatState;
   Ship = &ShipState;
   Airship = &AirshipState;
   GameMap = &MapState;
+  Panorama = &PanoramaState;
   Teleports = &TeleportList;
   Interpreter = &MapInterpreter;
   CommonEvents = &CommonEventStates;
@@ -43,11 +46,14 @@ TQelgSaveData::~TQelgSaveData() {
   if (GameSystem == &System) GameSystem = nullptr;
   if (Actors == &ActorStates) Actors = nullptr;
   if (PartyInfo == &Party) PartyInfo = nullptr;
+  if (Screen == &ScreenEffects) Screen = nullptr;
+  if (Pictures == &PictureList) Pictures = nullptr;
   if (PartyCharacter == &PartyCharacterState) PartyCharacter = nullptr;
   if (Boat == &BoatState) Boat = nullptr;
   if (Ship == &ShipState) Ship = nullptr;
   if (Airship == &AirshipState) Airship = nullptr;
   if (GameMap == &MapState) GameMap = nullptr;
+  if (Panorama == &PanoramaState) Panorama = nullptr;
   if (Teleports == &TeleportList) Teleports = nullptr;
   if (Interpreter == &MapInterpreter) Interpreter = nullptr;
   if (CommonEvents == &CommonEventStates) CommonEvents = nullptr;
@@ -59,6 +65,8 @@ std::vector<TQelgSaveData::TChunk> TQelgSaveData::Chunks() {
   return {
       {100, &Header, nullptr, {}},
       {101, &System, nullptr, {}},
+      {102, &ScreenEffects, nullptr, {}},
+      {103, nullptr, &PictureList, [this] { PictureList.Reset(); }},
       {104, &PartyCharacterState, nullptr, {}},
       {105, &BoatState, nullptr, {}, "Boat"},
       {106, &ShipState, nullptr, {}, "Ship"},
@@ -67,6 +75,7 @@ std::vector<TQelgSaveData::TChunk> TQelgSaveData::Chunks() {
       {109, &Party, nullptr, [this] { Party.NewGame(); }},
       {110, nullptr, &TeleportList, [this] { TeleportList.Reset(); }},
       {111, &MapState, nullptr, {}},
+      {112, &PanoramaState, nullptr, {}},
       {113, &MapInterpreter, nullptr, {}},
       {114, nullptr, &CommonEventStates, [this] { CommonEventStates.Reset(); }},
   };
@@ -212,6 +221,7 @@ void TQelgSaveData::FromJson(const nlohmann::ordered_json& document) {
   ActorStates.Complete();
   TeleportList.Complete();
   CommonEventStates.Complete();
+  PictureList.Complete();
 }
 
 }  // namespace kelvast

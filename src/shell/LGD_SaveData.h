@@ -16,7 +16,10 @@
 #include "shell/LGD_System.h"
 #include "world/LGD_CmnEvent.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_Panorama.h"
 #include "world/LGD_Party.h"
+#include "world/LGD_Picture.h"
+#include "world/LGD_Screen.h"
 #include "world/LGD_Ship.h"
 #include "world/LGD_Teleport.h"
 
@@ -35,6 +38,8 @@ class TQelgSaveData {
 
   TQelgSaveHeader Header;
   TQelgSystem System;
+  TQelgScreen ScreenEffects;
+  TQelgPicture PictureList;
   TQelgParty PartyCharacterState;
   TQelgShip BoatState{kVehicleBoat};
   TQelgShip ShipState{kVehicleShip};
@@ -43,6 +48,7 @@ class TQelgSaveData {
   TQelgPartyInfo Party;
   TQelgTeleport TeleportList;
   TQelgMap MapState;
+  TQelgPanorama PanoramaState;
   TQelgScripter MapInterpreter;
   TQelgCommonEvent CommonEventStates;
   // Never saved.
