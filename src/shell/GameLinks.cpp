@@ -10,12 +10,15 @@
 #include "shell/Globals.h"
 #include "shell/MessageWindow.h"
 #include "world/LGD_Party.h"
+#include "world/LGD_Screen.h"
 #include "world/LGD_WorldLinks.h"
 #include "world/LS_Field.h"
 
 namespace kelvast {
 
 void ConnectGameLinks() {
+  ConnectScreenLinks(WorldLinks);
+  if (FieldScene != nullptr) ConnectScreenParts(FieldScene->Parts);
   WorldLinks.HasItem = [](int32_t itemId) { return PartyInfo != nullptr && PartyInfo->HasItem(itemId); };
   WorldLinks.IsMember = [](int32_t actorId) { return PartyInfo != nullptr && PartyInfo->IsMember(actorId); };
   WorldLinks.TimerSeconds = [] {
@@ -70,6 +73,7 @@ void ConnectGameLinks() {
 }
 
 void DisconnectGameLinks() {
+  DisconnectScreenLinks(WorldLinks);
   WorldLinks.HasItem = nullptr;
   WorldLinks.IsMember = nullptr;
   WorldLinks.TimerSeconds = nullptr;

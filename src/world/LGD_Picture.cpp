@@ -241,7 +241,13 @@ void TQelgPicture::Complete() {
 }
 
 void TQelgPicture::ReadFromStream(TByteReader& reader) {
-  TCatalog::ReadFromStream(reader);
+  try {
+    TCatalog::ReadFromStream(reader);
+  } catch (...) {
+    // Even a failed read leaves twenty pictures to address.
+    Complete();
+    throw;
+  }
   Complete();
 }
 

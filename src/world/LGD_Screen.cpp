@@ -16,6 +16,7 @@
 #include "world/LGD_Picture.h"
 #include "world/LGD_Ship.h"
 #include "world/LGD_WorldLinks.h"
+#include "world/LS_Field.h"
 
 namespace kelvast {
 
@@ -371,6 +372,50 @@ void ConnectScreenLinks(TWorldLinks& links) {
   links.MapSetUp = [] {
     if (Panorama) Panorama->MapSetUp();
     if (Screen) Screen->MapSetUp();
+  };
+}
+
+void DisconnectScreenLinks(TWorldLinks& links) {
+  links.ShakeX = nullptr;
+  links.ShakeY = nullptr;
+  links.FlashScreen = nullptr;
+  links.MapScrolled = nullptr;
+  links.ScrollSet = nullptr;
+  links.MapSetUp = nullptr;
+}
+
+void ConnectScreenParts(TFieldParts& parts) {
+  parts.UpdateScreen = [] {
+    if (Screen) Screen->Update();
+  };
+  parts.UpdatePictures = [] {
+    if (Pictures) Pictures->UpdateAll();
+  };
+  parts.UpdatePanorama = [] {
+    if (Panorama) Panorama->AutoScroll();
+  };
+  parts.ScreenColor = [] { return Screen ? Screen->Color() : TQelScreenColor{}; };
+  parts.DrawPanoramaCell = [](TGlimraBoard& board, int32_t x, int32_t y) {
+    if (!Panorama) return;
+    // The colour controls compare before they recompute, so setting them per cell costs nothing.
+    if (Screen) Screen->ApplyTo(Panorama->Sheet.Color2);
+    Panorama->DrawCell(board, x, y, ScreenShakeX(), ScreenShakeY());
+  };
+  parts.DrawWeather = [](TGlimraBoard& board) {
+    if (Screen) Screen->DrawWeather(board);
+  };
+  parts.DrawMapAnimation = [](TGlimraBoard& board) {
+    if (Screen) Screen->DrawAnimation(board);
+  };
+  parts.DrawPictures = [](TGlimraBoard& board) {
+    if (Pictures) Pictures->DrawAll(board, Screen);
+  };
+  parts.ClearScreenForNewMap = [] {
+    if (Screen) {
+      Screen->Flash(0, 0, 0, 0, 0);
+      Screen->StopAnimation();
+    }
+    if (Pictures) Pictures->EraseAll();
   };
 }
 

@@ -13,6 +13,7 @@ namespace kelvast {
 
 class TQelgCharacter;
 struct TWorldLinks;
+struct TFieldParts;
 
 inline constexpr int32_t kWeatherNone = 0;
 inline constexpr int32_t kWeatherRain = 1;
@@ -135,5 +136,9 @@ class TQelgScreen : public TCatalogBaseItem {
 // Connects the world's hooks for the shake, the flash of a harmful step, map
 // scrolling, scroll changes and map set-up to Screen, Pictures and Panorama.
 void ConnectScreenLinks(TWorldLinks& links);
+void DisconnectScreenLinks(TWorldLinks& links);
+// Connects the field scene's updates and drawing of the screen effects,
+// pictures and panorama, and the clearing on a change of map.
+void ConnectScreenParts(TFieldParts& parts);
 
 }  // namespace kelvast

@@ -409,6 +409,15 @@ TEST_F(PictureTest, SavedPicturesComeBackWithTheirImages) {
   EXPECT_EQ(loaded.ItemAt(19)->Id, 20);
   EXPECT_EQ(loaded.ById(3).MoveFrames, 0);
   EXPECT_FALSE(loaded.ById(5).IsShown());
+
+  // A saved picture whose file is gone raises the load error, and the list still holds twenty.
+  TQelgPicture missing;
+  missing.ById(6).Name = "Gone";
+  TByteWriter missingWriter;
+  missing.WriteToStream(missingWriter);
+  TByteReader missingReader(missingWriter.Bytes());
+  EXPECT_THROW(loaded.ReadFromStream(missingReader), std::exception);
+  EXPECT_EQ(loaded.Count(), 20);
 }
 
 }  // namespace
