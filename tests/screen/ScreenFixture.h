@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,8 +55,10 @@ class ScreenTest : public kelvast::WorldTest {
 
   void SetUp() override {
     WorldTest::SetUp();
+    // Named per process, so runs of two build trees never share a folder.
     folder_ = std::filesystem::temp_directory_path() /
-              ("kelvast_screen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("kelvast_screen_" + std::to_string(getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     SetProgramFolder(folder_.string());
