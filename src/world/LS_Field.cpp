@@ -239,6 +239,10 @@ void TQelFieldScene::DrawMapView() {
     CharSetGraphic.PreloadMap(*MapData);
   }
   screenColor_ = Parts.ScreenColor ? Parts.ScreenColor() : TQelScreenColor{};
+  // The chipset takes the screen's tone and flash as its second colour control.
+  ChipSetGraphic.Sheet.Color2.SetAll(screenColor_.Red, screenColor_.Green, screenColor_.Blue, screenColor_.Saturation,
+                                     screenColor_.FlashRed, screenColor_.FlashGreen, screenColor_.FlashBlue,
+                                     screenColor_.FlashLevel);
 
   // Characters on the screen, in the three passes' order.
   std::vector<TQelgCharacter*> shown;
