@@ -17,6 +17,8 @@
 #include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
+#include "world/LGD_Picture.h"
+#include "world/LGD_Screen.h"
 #include "world/LGD_Ship.h"
 #include "world/LGD_WorldLinks.h"
 #include "world/LS_Field.h"
@@ -117,6 +119,47 @@ void TGameScripterHost::ShowScreen(int32_t type) {
   if (!FieldScene) return;
   if (type < 0) type = GameSystem ? GameSystem->Transition(TTransitionKind::TeleportShow) : 0;
   FieldScene->ShowScreen(type);
+}
+
+void TGameScripterHost::TintScreen(int32_t red, int32_t green, int32_t blue, int32_t saturation, int32_t frames) {
+  if (Screen) Screen->Tint(red, green, blue, saturation, frames);
+}
+void TGameScripterHost::FlashScreen(int32_t red, int32_t green, int32_t blue, int32_t strength, int32_t frames) {
+  if (Screen) Screen->Flash(red, green, blue, strength, frames);
+}
+void TGameScripterHost::ShakeScreen(int32_t strength, int32_t speed, int32_t frames) {
+  if (Screen) Screen->Shake(strength, speed, frames);
+}
+void TGameScripterHost::SetWeather(int32_t kind, int32_t strength) {
+  if (Screen) Screen->SetWeather(kind, strength);
+}
+
+namespace {
+TPictureLook PictureLook(const TScriptPictureLook& look) {
+  TPictureLook result;
+  result.X = look.X;
+  result.Y = look.Y;
+  result.Magnification = look.Magnification;
+  result.Transparency = look.Transparency;
+  result.Red = look.Red;
+  result.Green = look.Green;
+  result.Blue = look.Blue;
+  result.Saturation = look.Saturation;
+  result.Effect = look.Effect;
+  result.EffectPower = look.EffectPower;
+  return result;
+}
+}  // namespace
+
+void TGameScripterHost::ShowPicture(int32_t id, const std::string& name, const TScriptPictureLook& look,
+                                    bool movesWithMap, bool transparentColor) {
+  if (Pictures) Pictures->ById(id).Show(name, PictureLook(look), movesWithMap, transparentColor);
+}
+void TGameScripterHost::MovePicture(int32_t id, const TScriptPictureLook& look, int32_t frames) {
+  if (Pictures) Pictures->ById(id).MoveTo(PictureLook(look), frames);
+}
+void TGameScripterHost::ErasePicture(int32_t id) {
+  if (Pictures) Pictures->ById(id).Erase();
 }
 
 void TGameScripterHost::SetCameraFollows(bool follows) {

@@ -100,6 +100,14 @@ class TGameScripterHost : public TScripterHost {
   void EraseScreen(int32_t type) override;
   void ShowScreen(int32_t type) override;
   void ReleaseMessage() override;
+  void TintScreen(int32_t red, int32_t green, int32_t blue, int32_t saturation, int32_t frames) override;
+  void FlashScreen(int32_t red, int32_t green, int32_t blue, int32_t strength, int32_t frames) override;
+  void ShakeScreen(int32_t strength, int32_t speed, int32_t frames) override;
+  void SetWeather(int32_t kind, int32_t strength) override;
+  void ShowPicture(int32_t id, const std::string& name, const TScriptPictureLook& look, bool movesWithMap,
+                   bool transparentColor) override;
+  void MovePicture(int32_t id, const TScriptPictureLook& look, int32_t frames) override;
+  void ErasePicture(int32_t id) override;
   void SetCameraFollows(bool follows) override;
   int32_t PanCamera(int32_t direction, int32_t tiles, int32_t speed) override;
   int32_t ReturnCamera(int32_t speed) override;
