@@ -173,6 +173,9 @@ TEST(DataFiles, DatabaseOfOnlyTheMagicHoldsOneDefaultOfEach) {
 }
 
 // Every lookup that must succeed names the kind of thing it looked for.
+// The list position of an id (id - 1), kept inside int32 at the lowest id.
+int32_t PositionOf(int32_t id) { return id == INT32_MIN ? id : id - 1; }
+
 TEST(DataFiles, DatabaseLookupsNameWhatIsMissing) {
   TQelDataBase dataBase;
   TQelEvent events;
@@ -190,16 +193,16 @@ TEST(DataFiles, DatabaseLookupsNameWhatIsMissing) {
       {"Invalid Attribute Created", [&](int32_t id) { dataBase.Attributes.ItemById(id); }},
       {"Invalid Medical Condition", [&](int32_t id) { dataBase.Conditions.ItemById(id); }},
       {"Invalid Name Of Battle Animation", [&](int32_t id) { dataBase.Animations.ItemById(id); }},
-      {"Invalid Name Of Battle Animation", [&](int32_t id) { dataBase.Animations.ItemByIndex(id - 1); }},
+      {"Invalid Name Of Battle Animation", [&](int32_t id) { dataBase.Animations.ItemByIndex(PositionOf(id)); }},
       {"Invalid ChipSet", [&](int32_t id) { dataBase.ChipSets.ItemById(id); }},
       {"Invalid Switch", [&](int32_t id) { dataBase.SwitchNames.ItemById(id); }},
       {"Invalid Variable", [&](int32_t id) { dataBase.VariableNames.ItemById(id); }},
       {"Invalid Common Event", [&](int32_t id) { dataBase.CommonEvents.ItemById(id); }},
-      {"Invalid Common Event", [&](int32_t id) { dataBase.CommonEvents.ItemByIndex(id - 1); }},
+      {"Invalid Common Event", [&](int32_t id) { dataBase.CommonEvents.ItemByIndex(PositionOf(id)); }},
       {"Invalid Event!", [&](int32_t id) { events.ItemById(id); }},
-      {"Invalid Event!", [&](int32_t id) { events.ItemByIndex(id - 1); }},
+      {"Invalid Event!", [&](int32_t id) { events.ItemByIndex(PositionOf(id)); }},
       {"Invalid Event Page", [&](int32_t id) { events.ItemById(1).Pages.ItemById(id); }},
-      {"Invalid Event Page", [&](int32_t id) { events.ItemById(1).Pages.ItemByIndex(id - 1); }},
+      {"Invalid Event Page", [&](int32_t id) { events.ItemById(1).Pages.ItemByIndex(PositionOf(id)); }},
   };
   for (const auto& c : cases) {
     EXPECT_NO_THROW(c.lookup(1)) << c.message;
