@@ -9,41 +9,18 @@
 namespace kelvast::scenario {
 namespace {
 
-using json = nlohmann::ordered_json;
-
 // A 20 x 15 field of one walkable tile with a wall column at x = 12, the party starting at (5, 7).
 TScenario FieldGame(const std::string& name) {
   TScenario game(name);
-  json lower = json::array(), upper = json::array();
-  for (int y = 0; y < 15; ++y) {
-    json lowerRow = json::array(), upperRow = json::array();
-    for (int x = 0; x < 20; ++x) {
-      lowerRow.push_back(x == 12 ? 5001 : 5000);
-      upperRow.push_back(10000);
-    }
-    lower.push_back(lowerRow);
-    upper.push_back(upperRow);
-  }
+  json lower = Layer(20, 15, 5000);
+  for (auto& row : lower) row[12] = 5001;
   std::vector<int> lowerPassage(162, 15), upperPassage(144, 31);
   lowerPassage[18 + 1] = 0;  // plain tile 5001: a wall
-  game.WriteSource("Database.json",
-                   {{"Magic", "QelDataBase"},
-                    {"TQelDataBase",
-                     {{"TQelPlayer", json::array({{{"Id", 1}, {"Name", "Hero"}, {"InitialLevel", 1}, {"MaxLevel", 50}}})},
-                      {"TQelChipSet", json::array({{{"Id", 1},
-                                                    {"Name", "Plain"},
-                                                    {"LowerPassability", lowerPassage},
-                                                    {"UpperPassability", upperPassage}}})},
-                      {"TQelSystem", {{"StartParty", json::array({1})}}}}}});
-  game.WriteSource("MapTree.json",
-                   {{"Magic", "QelMapTree"},
-                    {"TQelMapTree",
-                     {{"TQelMapTree", json::array({{{"Id", 0}, {"Name", "Game"}}, {{"Id", 1}, {"Name", "Field"}, {"ParentId", 0}}})},
-                      {"TreeOrder", json::array({0, 1})},
-                      {"TQelMapStartPosition", {{"PartyMapId", 1}, {"PartyX", 5}, {"PartyY", 7}}}}}});
-  game.WriteSource("Map0001.json",
-                   {{"Magic", "QelMapUnit"},
-                    {"TQelMap", {{"Width", 20}, {"Height", 15}, {"ChipSetId", 1}, {"LowerLayer", lower}, {"UpperLayer", upper}}}});
+  json chipSets = json::array(
+      {{{"Id", 1}, {"Name", "Plain"}, {"LowerPassability", lowerPassage}, {"UpperPassability", upperPassage}}});
+  game.WriteSource("Database.json", HeroDatabase({{"TQelChipSet", chipSets}}));
+  game.WriteSource("MapTree.json", MapTreeStartingAt(1, 5, 7));
+  game.WriteSource("Map0001.json", PlainMap(json::array(), {{"LowerLayer", lower}}));
   game.WriteIni();
   EXPECT_EQ(game.Build(), 0);
   return game;

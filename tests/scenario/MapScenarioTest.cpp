@@ -9,53 +9,25 @@
 namespace kelvast::scenario {
 namespace {
 
-using json = nlohmann::ordered_json;
-
-json Layer(int tile) {
-  json rows = json::array();
-  for (int y = 0; y < 15; ++y) rows.push_back(std::vector<int>(20, tile));
-  return rows;
-}
-
-json Map(const json& events) {
-  return {{"Magic", "QelMapUnit"},
-          {"TQelMap",
-           {{"Width", 20}, {"Height", 15}, {"ChipSetId", 1}, {"LowerLayer", Layer(5000)}, {"UpperLayer", Layer(10000)},
-            {"Events", events}}}};
-}
 
 // Two maps; on map 1 an autostart event runs `script` once (it ends by erasing itself).
 TScenario EventGame(const std::string& name, const json& script) {
   TScenario game(name);
   std::vector<int> lowerPassage(162, 15), upperPassage(144, 31);
-  game.WriteSource(
-      "Database.json",
-      {{"Magic", "QelDataBase"},
-       {"TQelDataBase",
-        {{"TQelPlayer", json::array({{{"Id", 1}, {"Name", "Hero"}, {"InitialLevel", 1}, {"MaxLevel", 50}},
-                                     {{"Id", 2}, {"Name", "Mage"}, {"InitialLevel", 1}, {"MaxLevel", 50}}})},
-         {"TQelItem", json::array({{{"Id", 1}, {"Name", "Potion"}, {"ItemType", 6}},
-                                   {{"Id", 2}, {"Name", "Key"}, {"ItemType", 0}}})},
-         {"TQelChipSet", json::array({{{"Id", 1},
-                                       {"Name", "Plain"},
-                                       {"LowerPassability", lowerPassage},
-                                       {"UpperPassability", upperPassage}}})},
-         {"TQelSystem", {{"StartParty", json::array({1})}}}}}});
-  game.WriteSource("MapTree.json",
-                   {{"Magic", "QelMapTree"},
-                    {"TQelMapTree",
-                     {{"TQelMapTree", json::array({{{"Id", 0}, {"Name", "Game"}},
-                                                   {{"Id", 1}, {"Name", "Town"}, {"ParentId", 0}},
-                                                   {{"Id", 2}, {"Name", "Cave"}, {"ParentId", 0}}})},
-                      {"TreeOrder", json::array({0, 1, 2})},
-                      {"TQelMapStartPosition", {{"PartyMapId", 1}, {"PartyX", 5}, {"PartyY", 7}}}}}});
+  json actors = json::array({{{"Id", 1}, {"Name", "Hero"}, {"InitialLevel", 1}, {"MaxLevel", 50}},
+                             {{"Id", 2}, {"Name", "Mage"}, {"InitialLevel", 1}, {"MaxLevel", 50}}});
+  json items = json::array({{{"Id", 1}, {"Name", "Potion"}, {"ItemType", 6}}, {{"Id", 2}, {"Name", "Key"}, {"ItemType", 0}}});
+  json chipSets = json::array(
+      {{{"Id", 1}, {"Name", "Plain"}, {"LowerPassability", lowerPassage}, {"UpperPassability", upperPassage}}});
+  game.WriteSource("Database.json", HeroDatabase({{"TQelPlayer", actors}, {"TQelItem", items}, {"TQelChipSet", chipSets}}));
+  game.WriteSource("MapTree.json", MapTreeStartingAt(2, 5, 7));
   json lines = script;
   lines.push_back({12320, 0, "", json::array()});
   lines.push_back({0, 0, "", json::array()});
   json event = {{"Id", 1}, {"Name", "Start"}, {"X", 1}, {"Y", 1},
                 {"Pages", json::array({{{"Id", 1}, {"Trigger", 3}, {"Layer", 1}, {"Script", lines}}})}};
-  game.WriteSource("Map0001.json", Map(json::array({event})));
-  game.WriteSource("Map0002.json", Map(json::array()));
+  game.WriteSource("Map0001.json", PlainMap(json::array({event})));
+  game.WriteSource("Map0002.json", PlainMap());
   game.WriteIni();
   EXPECT_EQ(game.Build(), 0);
   return game;

@@ -8,7 +8,6 @@
 namespace kelvast::scenario {
 namespace {
 
-using json = nlohmann::ordered_json;
 
 json Line(int code, int indent, std::vector<int> params, const std::string& text = "") {
   return json::array({code, indent, text, params});
@@ -18,43 +17,17 @@ json SetConst(int variable, int value, int indent) { return Line(10220, indent, 
 // A 20 x 15 field with the party at (5, 7) and one event that starts by itself and runs `script`.
 TScenario MessageGame(const std::string& name, const json& script) {
   TScenario game(name);
-  json lower = json::array(), upper = json::array();
-  for (int y = 0; y < 15; ++y) {
-    lower.push_back(std::vector<int>(20, 5000));
-    upper.push_back(std::vector<int>(20, 10000));
-  }
-  game.WriteSource("Database.json",
-                   {{"Magic", "QelDataBase"},
-                    {"TQelDataBase",
-                     {{"TQelPlayer", json::array({{{"Id", 1}, {"Name", "Hero"}, {"InitialLevel", 1}, {"MaxLevel", 50}}})},
-                      {"TQelChipSet", json::array({{{"Id", 1}, {"Name", "Plain"}}})},
-                      {"TQelSystem", {{"StartParty", json::array({1})}}}}}});
-  game.WriteSource("MapTree.json",
-                   {{"Magic", "QelMapTree"},
-                    {"TQelMapTree",
-                     {{"TQelMapTree",
-                       json::array({{{"Id", 0}, {"Name", "Game"}}, {{"Id", 1}, {"Name", "Field"}, {"ParentId", 0}}})},
-                      {"TreeOrder", json::array({0, 1})},
-                      {"TQelMapStartPosition", {{"PartyMapId", 1}, {"PartyX", 5}, {"PartyY", 7}}}}}});
+  game.WriteSource("Database.json", HeroDatabase());
+  game.WriteSource("MapTree.json", MapTreeStartingAt(1, 5, 7));
   json page = {{"Id", 1}, {"Trigger", 3}, {"Script", script}};
   json event = {{"Id", 1}, {"Name", "Asker"}, {"X", 2}, {"Y", 2}, {"Pages", json::array({page})}};
-  game.WriteSource("Map0001.json", {{"Magic", "QelMapUnit"},
-                                    {"TQelMap",
-                                     {{"Width", 20},
-                                      {"Height", 15},
-                                      {"ChipSetId", 1},
-                                      {"LowerLayer", lower},
-                                      {"UpperLayer", upper},
-                                      {"Events", json::array({event})}}}});
+  game.WriteSource("Map0001.json", PlainMap(json::array({event})));
   game.WriteIni();
   EXPECT_EQ(game.Build(), 0);
   return game;
 }
 
-int32_t Variable(const json& state, int id) {
-  const json& values = state["TQelgSystem"]["Variables"];
-  return values.is_array() && static_cast<int>(values.size()) >= id ? values[id - 1].get<int32_t>() : 0;
-}
+
 
 // Test play skips the logos; the title takes the decision key at frame 90.
 constexpr const char* kNewGame = "90 decision\n";
@@ -72,7 +45,7 @@ TEST(Messages, AQuestionAnsweredByThePlayerRunsItsBranch) {
   auto run = game.Play({"--frames", "450", "--screenshot", "170:" + shot, "TestPlay"},
                        std::string(kNewGame) + "180 down\n190 decision\n330 down\n340 decision\n");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  EXPECT_EQ(Variable(run.State, 1), 2) << "down then decision chose the second answer";
+  EXPECT_EQ(StateVariable(run.State, 1), 2) << "down then decision chose the second answer";
   // The number input that follows is answered in the unit tests; here the
   // player does not reach it yet (under investigation), so only the wait is checked.
   EXPECT_EQ(run.State["TQelgScripter"].value("WaitingMessage", 0), 1);
@@ -81,7 +54,7 @@ TEST(Messages, AQuestionAnsweredByThePlayerRunsItsBranch) {
   // Before any answer the script waits with its window up.
   run = game.Play({"--frames", "250", "TestPlay"}, kNewGame);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  EXPECT_EQ(Variable(run.State, 1), 0);
+  EXPECT_EQ(StateVariable(run.State, 1), 0);
   EXPECT_EQ(run.State["TQelgScripter"].value("WaitingMessage", 0), 1);
 }
 

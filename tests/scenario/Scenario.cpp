@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -92,6 +93,48 @@ TScenario::TRun TScenario::Play(const std::vector<std::string>& arguments, const
     run.State = nlohmann::json::parse(in, nullptr, false);
   }
   return run;
+}
+
+json Layer(int width, int height, int tile) {
+  json rows = json::array();
+  for (int y = 0; y < height; ++y) rows.push_back(std::vector<int>(static_cast<size_t>(width), tile));
+  return rows;
+}
+
+json PlainMap(const json& events, const json& fields) {
+  json map = {{"Width", 20}, {"Height", 15}, {"ChipSetId", 1}, {"LowerLayer", Layer(20, 15, 5000)},
+              {"UpperLayer", Layer(20, 15, 10000)}, {"Events", events}};
+  for (auto it = fields.begin(); it != fields.end(); ++it) map[it.key()] = it.value();
+  return {{"Magic", "QelMapUnit"}, {"TQelMap", map}};
+}
+
+json HeroDatabase(const json& lists) {
+  json database = {{"TQelPlayer", json::array({{{"Id", 1}, {"Name", "Hero"}, {"InitialLevel", 1}, {"MaxLevel", 50}}})},
+                   {"TQelChipSet", json::array({{{"Id", 1}, {"Name", "Plain"}}})},
+                   {"TQelSystem", {{"StartParty", json::array({1})}}}};
+  for (auto it = lists.begin(); it != lists.end(); ++it) database[it.key()] = it.value();
+  return {{"Magic", "QelDataBase"}, {"TQelDataBase", database}};
+}
+
+json MapTreeStartingAt(int mapCount, int x, int y) {
+  json items = json::array({{{"Id", 0}, {"Name", "Game"}}});
+  json order = json::array({0});
+  for (int id = 1; id <= mapCount; ++id) {
+    items.push_back({{"Id", id}, {"Name", "Map " + std::to_string(id)}, {"ParentId", 0}});
+    order.push_back(id);
+  }
+  return {{"Magic", "QelMapTree"},
+          {"TQelMapTree",
+           {{"TQelMapTree", items},
+            {"TreeOrder", order},
+            {"TQelMapStartPosition", {{"PartyMapId", 1}, {"PartyX", x}, {"PartyY", y}}}}}};
+}
+
+int32_t StateVariable(const json& state, int id) {
+  if (!state.contains("TQelgSystem")) return 0;
+  const json& values = state["TQelgSystem"].value("Variables", json::array());
+  return id >= 1 && values.is_array() && static_cast<int>(values.size()) >= id ? values[static_cast<size_t>(id - 1)].get<int32_t>()
+                                                                               : 0;
 }
 
 }  // namespace kelvast::scenario

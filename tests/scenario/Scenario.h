@@ -39,6 +39,21 @@ class TScenario {
   std::filesystem::path root_;
 };
 
+// Pieces of the small games the scenario tests build.
+using json = nlohmann::ordered_json;
+// A width x height layer of one tile id.
+json Layer(int width, int height, int tile);
+// A 20 x 15 map document of plain lower tile 5000 under empty upper tiles, with these
+// events; `fields` join or replace its TQelMap fields.
+json PlainMap(const json& events = json::array(), const json& fields = json::object());
+// A database with actor 1 "Hero" in the start party and chipset 1; `lists` join or
+// replace its TQelDataBase objects.
+json HeroDatabase(const json& lists = json::object());
+// A map tree of maps 1..mapCount under the root; the party starts on map 1 at (x, y).
+json MapTreeStartingAt(int mapCount, int x, int y);
+// Variable `id` of a state dump, 0 when it has none.
+int32_t StateVariable(const json& state, int id);
+
 // The built player and data tool (KELVAST_PLAYER / KELVAST_TOOL override them).
 std::string PlayerPath();
 std::string ToolPath();

@@ -14,42 +14,19 @@
 namespace kelvast::scenario {
 namespace {
 
-using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 // A 20 x 15 map without a chipset picture (every cell lets the background
 // through) whose panorama "Sky" loops and scrolls by itself at speed 4.
 TScenario PanoramaGame(const std::string& name) {
   TScenario game(name);
-  json lower = json::array(), upper = json::array();
-  for (int y = 0; y < 15; ++y) {
-    lower.push_back(std::vector<int>(20, 5000));
-    upper.push_back(std::vector<int>(20, 10000));
-  }
-  game.WriteSource("Database.json",
-                   {{"Magic", "QelDataBase"},
-                    {"TQelDataBase",
-                     {{"TQelPlayer", json::array({{{"Id", 1}, {"Name", "Hero"}, {"InitialLevel", 1}, {"MaxLevel", 50}}})},
-                      {"TQelChipSet", json::array({{{"Id", 1}, {"Name", "Bare"}}})},
-                      {"TQelSystem", {{"StartParty", json::array({1})}}}}}});
-  game.WriteSource("MapTree.json",
-                   {{"Magic", "QelMapTree"},
-                    {"TQelMapTree",
-                     {{"TQelMapTree", json::array({{{"Id", 0}, {"Name", "Game"}}, {{"Id", 1}, {"Name", "Sky"}, {"ParentId", 0}}})},
-                      {"TreeOrder", json::array({0, 1})},
-                      {"TQelMapStartPosition", {{"PartyMapId", 1}, {"PartyX", 5}, {"PartyY", 7}}}}}});
-  game.WriteSource("Map0001.json", {{"Magic", "QelMapUnit"},
-                                    {"TQelMap",
-                                     {{"Width", 20},
-                                      {"Height", 15},
-                                      {"ChipSetId", 1},
-                                      {"PanoramaEnabled", 1},
-                                      {"PanoramaName", "Sky"},
-                                      {"PanoramaLoopH", 1},
-                                      {"PanoramaAutoH", 1},
-                                      {"PanoramaSpeedH", 4},
-                                      {"LowerLayer", lower},
-                                      {"UpperLayer", upper}}}});
+  game.WriteSource("Database.json", HeroDatabase());
+  game.WriteSource("MapTree.json", MapTreeStartingAt(1, 5, 7));
+  game.WriteSource("Map0001.json", PlainMap(json::array(), {{"PanoramaEnabled", 1},
+                                                            {"PanoramaName", "Sky"},
+                                                            {"PanoramaLoopH", 1},
+                                                            {"PanoramaAutoH", 1},
+                                                            {"PanoramaSpeedH", 4}}));
   game.WriteIni();
   // Stripes of ten pixels, each a different red.
   std::vector<uint8_t> pixels(320 * 240), palette(768, 0);

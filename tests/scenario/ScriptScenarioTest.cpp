@@ -8,7 +8,6 @@
 namespace kelvast::scenario {
 namespace {
 
-using json = nlohmann::ordered_json;
 
 json Line(int code, int indent, std::vector<int> params) { return json::array({code, indent, "", params}); }
 json AddConst(int variable, int value) { return Line(10220, 0, {0, variable, 0, 1, 0, value}); }
@@ -18,48 +17,20 @@ json AddConst(int variable, int value) { return Line(10220, 0, {0, variable, 0, 
 // common event 1 is a parallel process adding 1 to variable 2.
 TScenario ScriptGame(const std::string& name, const json& eventScript) {
   TScenario game(name);
-  json lower = json::array(), upper = json::array();
-  for (int y = 0; y < 15; ++y) {
-    lower.push_back(std::vector<int>(20, 5000));
-    upper.push_back(std::vector<int>(20, 10000));
-  }
-  game.WriteSource(
-      "Database.json",
-      {{"Magic", "QelDataBase"},
-       {"TQelDataBase",
-        {{"TQelPlayer", json::array({{{"Id", 1}, {"Name", "Hero"}, {"InitialLevel", 1}, {"MaxLevel", 50}}})},
-         {"TQelChipSet", json::array({{{"Id", 1}, {"Name", "Plain"}}})},
-         {"TQelCommonEvent",
-          json::array({{{"Id", 1}, {"Name", "Clock"}, {"Trigger", 4}, {"Script", json::array({AddConst(2, 1)})}}})},
-         {"TQelSystem", {{"StartParty", json::array({1})}}}}}});
-  game.WriteSource("MapTree.json",
-                   {{"Magic", "QelMapTree"},
-                    {"TQelMapTree",
-                     {{"TQelMapTree",
-                       json::array({{{"Id", 0}, {"Name", "Game"}}, {{"Id", 1}, {"Name", "Field"}, {"ParentId", 0}}})},
-                      {"TreeOrder", json::array({0, 1})},
-                      {"TQelMapStartPosition", {{"PartyMapId", 1}, {"PartyX", 5}, {"PartyY", 7}}}}}});
+  json clock = {{"Id", 1}, {"Name", "Clock"}, {"Trigger", 4}, {"Script", json::array({AddConst(2, 1)})}};
+  game.WriteSource("Database.json", HeroDatabase({{"TQelCommonEvent", json::array({clock})}}));
+  game.WriteSource("MapTree.json", MapTreeStartingAt(1, 5, 7));
   json page = {{"Id", 1}, {"Trigger", 3}, {"Script", eventScript}};
   json event = {{"Id", 1}, {"Name", "Starter"}, {"X", 2}, {"Y", 2}, {"Pages", json::array({page})}};
   json parallelPage = {{"Id", 1}, {"Trigger", 4}, {"Script", json::array({AddConst(6, 1)})}};
   json parallel = {{"Id", 2}, {"Name", "Ticker"}, {"X", 3}, {"Y", 2}, {"Pages", json::array({parallelPage})}};
-  game.WriteSource("Map0001.json", {{"Magic", "QelMapUnit"},
-                                    {"TQelMap",
-                                     {{"Width", 20},
-                                      {"Height", 15},
-                                      {"ChipSetId", 1},
-                                      {"LowerLayer", lower},
-                                      {"UpperLayer", upper},
-                                      {"Events", json::array({event, parallel})}}}});
+  game.WriteSource("Map0001.json", PlainMap(json::array({event, parallel})));
   game.WriteIni();
   EXPECT_EQ(game.Build(), 0);
   return game;
 }
 
-int32_t Variable(const json& state, int id) {
-  const json& values = state["TQelgSystem"]["Variables"];
-  return values.is_array() && static_cast<int>(values.size()) >= id ? values[id - 1].get<int32_t>() : 0;
-}
+
 
 bool Switch(const json& state, int id) {
   const json& values = state["TQelgSystem"]["Switches"];
@@ -78,21 +49,21 @@ TEST(EventScripts, AStartedScriptWaitsReadsAKeyAndEndsWhileAParallelCommonEventC
   auto run = game.Play({"--frames", "400", "TestPlay"}, std::string(kNewGame) + "300 decision\n");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   ASSERT_EQ(run.State["Scene"], 0) << run.Output;
-  EXPECT_EQ(Variable(run.State, 3), 7);
+  EXPECT_EQ(StateVariable(run.State, 3), 7);
   // The clock counts once a frame from the first field frame; the script read it 60 frames after its start.
-  EXPECT_GE(Variable(run.State, 4), 61);
-  EXPECT_LT(Variable(run.State, 4), Variable(run.State, 2));
-  EXPECT_EQ(Variable(run.State, 5), 5);
+  EXPECT_GE(StateVariable(run.State, 4), 61);
+  EXPECT_LT(StateVariable(run.State, 4), StateVariable(run.State, 2));
+  EXPECT_EQ(StateVariable(run.State, 5), 5);
   EXPECT_TRUE(Switch(run.State, 1));
-  EXPECT_GT(Variable(run.State, 2), 100);
+  EXPECT_GT(StateVariable(run.State, 2), 100);
   // The event's parallel process steps once a frame as its event updates, like the common event.
-  EXPECT_EQ(Variable(run.State, 6), Variable(run.State, 2));
+  EXPECT_EQ(StateVariable(run.State, 6), StateVariable(run.State, 2));
   EXPECT_FALSE(run.State["TQelgScripter"].contains("Frames")) << "the script has ended";
 
   // Before the key the script is still waiting, saved as such.
   run = game.Play({"--frames", "280", "TestPlay"}, kNewGame);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  EXPECT_EQ(Variable(run.State, 5), 0);
+  EXPECT_EQ(StateVariable(run.State, 5), 0);
   EXPECT_FALSE(Switch(run.State, 1));
   EXPECT_EQ(run.State["TQelgScripter"].value("WaitingKey", 0), 1);
 }
