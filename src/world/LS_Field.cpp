@@ -254,9 +254,11 @@ void TQelFieldScene::DrawMapView() {
     key.Layer = character->Layer;
     key.ScreenX = character->ScreenX();
     key.ScreenY = character->ScreenY();
-    key.IsEvent = dynamic_cast<TQelgEventItem*>(character) != nullptr;
+    // The map's characters are its events, then the party character, then the vehicles.
+    const bool vehicle = character == Boat || character == Ship || character == Airship;
     key.IsParty = character == PartyCharacter;
-    if (const auto* ship = dynamic_cast<const TQelgShip*>(character)) key.IsFlying = ship->InFlight();
+    key.IsEvent = !key.IsParty && !vehicle;
+    key.IsFlying = vehicle && static_cast<const TQelgShip*>(character)->InFlight();
     shown.push_back(character);
     keys.push_back(key);
   }
