@@ -1,4 +1,4 @@
-// Messages end to end: a new game's event asks a question and a number, answered by scripted keys, checked on the state dump and a screenshot.
+// Messages end to end: a new game's event asks a question and a number, answered by scripted keys, checked on the state dump.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,7 +7,6 @@
 
 namespace kelvast::scenario {
 namespace {
-
 
 json Line(int code, int indent, std::vector<int> params, const std::string& text = "") {
   return json::array({code, indent, text, params});
@@ -27,32 +26,72 @@ TScenario MessageGame(const std::string& name, const json& script) {
   return game;
 }
 
-
-
 // Test play skips the logos; the title takes the decision key at frame 90.
 constexpr const char* kNewGame = "90 decision\n";
 
-TEST(Messages, AQuestionAnsweredByThePlayerRunsItsBranch) {
-  // "Which way?" with three choices in one window (v1 = branch + 1), then a 3-digit number into v2, then v3 = 1.
-  json script = json::array({Line(10110, 0, {}, "Which way? \xE5\x8C\x97\xE3\x81\xB8"), Line(10140, 0, {0}),
-                             Line(20140, 0, {0}, "North"), SetConst(1, 1, 1),
-                             Line(20140, 0, {1}, "East"), SetConst(1, 2, 1),
-                             Line(20140, 0, {2}, "South"), SetConst(1, 3, 1), Line(20141, 0, {}),
-                             Line(10110, 0, {}, "How many?"), Line(10150, 0, {3, 2}),
-                             SetConst(3, 1, 0), Line(0, 0, {})});
-  TScenario game = MessageGame("message", script);
-  std::string shot = game.Path("choices.png").string();
-  auto run = game.Play({"--frames", "450", "--screenshot", "170:" + shot, "TestPlay"},
-                       std::string(kNewGame) + "180 down\n190 decision\n330 down\n340 decision\n");
-  ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  EXPECT_EQ(StateVariable(run.State, 1), 2) << "down then decision chose the second answer";
-  // The number input that follows is answered in the unit tests; here the
-  // player does not reach it yet (under investigation), so only the wait is checked.
-  EXPECT_EQ(run.State["TQelgScripter"].value("WaitingMessage", 0), 1);
-  EXPECT_TRUE(std::filesystem::exists(shot));
+// The three answers "North", "East", "South" of a show-choices line at depth 0,
+// and with cancel value 5 the cancel branch (index 4); each branch sets v1 = its index + 1.
+json ThreeChoices(int cancelValue = 0) {
+  json lines = json::array({Line(10140, 0, {cancelValue}), Line(20140, 0, {0}, "North"), SetConst(1, 1, 1),
+                            Line(20140, 0, {1}, "East"), SetConst(1, 2, 1), Line(20140, 0, {2}, "South"),
+                            SetConst(1, 3, 1)});
+  if (cancelValue == 5) {
+    lines.push_back(Line(20140, 0, {4}));
+    lines.push_back(SetConst(1, 5, 1));
+  }
+  lines.push_back(Line(20141, 0, {}));
+  return lines;
+}
+json Join(std::initializer_list<json> parts) {
+  json lines = json::array();
+  for (const json& part : parts)
+    for (const json& line : part) lines.push_back(line);
+  return lines;
+}
 
-  // Before any answer the script waits with its window up.
-  run = game.Play({"--frames", "250", "TestPlay"}, kNewGame);
+// The field's first frame comes at about tick 192 (the title's fade and the
+// map's set-up); keys are pressed well after each window has typed its text.
+TEST(Messages, ANumberInputAfterAChoiceStoresTheDigitsEntered) {
+  const json question = json::array({Line(10110, 0, {}, "Which way? \xE5\x8C\x97\xE3\x81\xB8")});
+  const json twoLines = json::array({Line(10110, 0, {}, "Which way?"), Line(20110, 0, {}, "Think first.")});
+  const json askNumber = json::array({Line(10110, 0, {}, "How many?"), Line(10150, 0, {3, 2})});
+  const json bareNumber = json::array({Line(10150, 0, {3, 2})});
+  const json done = json::array({SetConst(3, 1, 0), Line(0, 0, {})});
+  struct Case {
+    const char* what;
+    json script;
+    std::string keys;  // after the title's decision
+    int32_t branch;    // v1
+    int32_t number;    // v2
+  } cases[] = {
+      {"text with its choices, then text with its number", Join({question, ThreeChoices(), askNumber, done}),
+       "250 down\n270 decision\n320 down\n340 decision\n", 2, 900},
+      {"text with its choices, then a number on its own", Join({question, ThreeChoices(), bareNumber, done}),
+       "250 down\n270 decision\n320 down\n340 decision\n", 2, 900},
+      {"choices on their own, then a number on its own", Join({ThreeChoices(), bareNumber, done}),
+       "250 down\n260 down\n270 decision\n320 down\n325 right\n330 up\n340 decision\n", 3, 910},
+      {"two lines, then the choices in a window of their own, then text with its number",
+       Join({twoLines, ThreeChoices(), askNumber, done}),
+       "250 decision\n290 down\n310 decision\n360 down\n380 decision\n", 2, 900},
+      // The cancel branch counts: one line and four choice lines do not fit one window.
+      {"cancel value 5 runs the branch of index 4, then text with its number",
+       Join({question, ThreeChoices(5), askNumber, done}),
+       "250 decision\n290 down\n310 cancel\n360 down\n380 decision\n", 5, 900},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TScenario game = MessageGame("number" + std::to_string(n++), c.script);
+    auto run = game.Play({"--frames", "420", "TestPlay"}, std::string(kNewGame) + c.keys);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(StateVariable(run.State, 1), c.branch);
+    EXPECT_EQ(StateVariable(run.State, 2), c.number);
+    EXPECT_EQ(StateVariable(run.State, 3), 1) << "the script went on past the number";
+  }
+
+  // Without keys the script waits on its question, window up.
+  TScenario game = MessageGame("unanswered", cases[0].script);
+  auto run = game.Play({"--frames", "420", "TestPlay"}, kNewGame);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_EQ(StateVariable(run.State, 1), 0);
   EXPECT_EQ(run.State["TQelgScripter"].value("WaitingMessage", 0), 1);
