@@ -178,6 +178,12 @@ int32_t TGameScripterHost::ReturnCamera(int32_t speed) {
   return PartyCharacter->PanFrames();
 }
 
+int32_t TGameScripterHost::ShowMapAnimation(int32_t animationId, int32_t targetCode, bool wholeScreen) {
+  if (!Screen) return 0;
+  Screen->ShowAnimation(animationId, targetCode, wholeScreen);
+  return Screen->AnimationGraphic.FrameCount();
+}
+
 // ---- Map events ----
 
 bool TGameScripterHost::TakeStartedEvent(TStartedEvent& started) {

@@ -111,6 +111,8 @@ class TGameScripterHost : public TScripterHost {
   void SetCameraFollows(bool follows) override;
   int32_t PanCamera(int32_t direction, int32_t tiles, int32_t speed) override;
   int32_t ReturnCamera(int32_t speed) override;
+  // The frame count of the animation started, so a waiting script resumes as it ends.
+  int32_t ShowMapAnimation(int32_t animationId, int32_t targetCode, bool wholeScreen) override;
 
   bool MapUnchangedSinceSave() override;
   bool DatabaseUnchangedSinceSave() override;
