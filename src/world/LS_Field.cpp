@@ -87,23 +87,7 @@ void TQelFieldScene::Update() {
     Entered = true;
   }
   if (MessageWindow != nullptr && MessageWindow->ClosePhase > 0) MessageWindow->WasOpen = false;
-  {
-    // Map changes asked for by the step wait for its end, so nothing running is freed.
-    TWorldStep step;
-    if (GameMap != nullptr) {
-      for (int32_t i = 0; i < GameMap->CharacterCount(); ++i) {
-        if (TQelgCharacter* character = GameMap->CharacterAt(i)) character->UpdatedThisFrame = 0;
-      }
-    }
-    if (Parts.UpdateCommonEvents) Parts.UpdateCommonEvents();
-    if (GameMap != nullptr) GameMap->UpdateCharacters();
-    if (MessageWindow != nullptr) MessageWindow->Update();
-    if (PartyInfo != nullptr && PartyInfo->TickTimer() && GameMap != nullptr) GameMap->Events.RefreshAll();
-    if (Parts.UpdateScreen) Parts.UpdateScreen();
-    if (Parts.UpdatePictures) Parts.UpdatePictures();
-    if (Parts.UpdateInterpreter) Parts.UpdateInterpreter();
-    if (Parts.UpdatePanorama) Parts.UpdatePanorama();
-  }
+  StepWorld();
   ProcessTeleport();
   if (MessageWindow != nullptr && MessageWindow->ClosePhase == 7) ForceDraw = true;
   if (GameSystem->Scene != 0) {
@@ -112,6 +96,24 @@ void TQelFieldScene::Update() {
   } else if (TestPlayMode && Parts.DebugScene && Input.IsKeyDown(kKeyF9)) {
     GameSystem->Scene = 8;
   }
+}
+
+void TQelFieldScene::StepWorld() {
+  // Map changes asked for by the step wait for its end, so nothing running is freed.
+  TWorldStep step;
+  if (GameMap != nullptr) {
+    for (int32_t i = 0; i < GameMap->CharacterCount(); ++i) {
+      if (TQelgCharacter* character = GameMap->CharacterAt(i)) character->UpdatedThisFrame = 0;
+    }
+  }
+  if (Parts.UpdateCommonEvents) Parts.UpdateCommonEvents();
+  if (GameMap != nullptr) GameMap->UpdateCharacters();
+  if (MessageWindow != nullptr) MessageWindow->Update();
+  if (PartyInfo != nullptr && PartyInfo->TickTimer() && GameMap != nullptr) GameMap->Events.RefreshAll();
+  if (Parts.UpdateScreen) Parts.UpdateScreen();
+  if (Parts.UpdatePictures) Parts.UpdatePictures();
+  if (Parts.UpdateInterpreter) Parts.UpdateInterpreter();
+  if (Parts.UpdatePanorama) Parts.UpdatePanorama();
 }
 
 void TQelFieldScene::RequestTeleport(int32_t mapId, int32_t x, int32_t y) {

@@ -58,6 +58,10 @@ class TQelFieldScene : public TQelScene {
   void Reset() override;
   void Update() override;
   void Draw() override;
+  // The world's part of Update without the fades, the teleport and the scene
+  // change: common events, characters, message window, timer, screen effects,
+  // pictures, the map interpreter and the panorama (tools drive it on their own).
+  void StepWorld();
 
   void RequestTeleport(int32_t mapId, int32_t x, int32_t y);
   void ProcessTeleport();
