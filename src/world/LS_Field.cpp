@@ -132,8 +132,10 @@ void TQelFieldScene::ProcessTeleport() {
     PartyCharacter->ResetAnimation();
     EraseScreen(erase);
   }
-  // A teleport asked for by the world step just run is carried out in the same loop.
-  while (TeleportPending) {
+  // A teleport asked for by the world step just run is carried out in the same loop,
+  // up to a limit: maps that send the party on at once leave the rest to the next
+  // frame instead of holding the game in this one.
+  for (int32_t done = 0; TeleportPending && done < kMaxTeleportsPerFrame; ++done) {
     TeleportPending = false;
     const int32_t oldMap = PartyCharacter->MapId;
     PartyCharacter->SetPosition(TeleportMapId, TeleportX, TeleportY);

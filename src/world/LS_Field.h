@@ -43,6 +43,9 @@ class TQelFieldScene : public TQelScene {
   TQelFieldScene(TGlimraDraw& display, TMultiInput& input);
   ~TQelFieldScene() override;
 
+  // Teleports carried out in one ProcessTeleport at most; one still pending waits for the next frame.
+  static constexpr int32_t kMaxTeleportsPerFrame = 100;
+
   bool Entered = false;
   bool TeleportPending = false;
   int32_t TeleportMapId = 0;
