@@ -97,5 +97,29 @@ TEST(Messages, ANumberInputAfterAChoiceStoresTheDigitsEntered) {
   EXPECT_EQ(run.State["TQelgScripter"].value("WaitingMessage", 0), 1);
 }
 
+bool Switch(const json& state, int id) {
+  const json& values = state["TQelgSystem"].value("Switches", json::array());
+  return values.is_array() && static_cast<int>(values.size()) >= id && values[static_cast<size_t>(id - 1)].get<int32_t>() != 0;
+}
+
+TEST(Messages, ASwitchAfterAMessageTurnsOnInTheFrameTheDecisionKeyClosesTheWindow) {
+  // "Hello", then switch 1 on, then the event erases itself.
+  json script = json::array({Line(10110, 0, {}, "Hello"), Line(10210, 0, {0, 1, 0, 0}), Line(12320, 0, {}),
+                             Line(0, 0, {})});
+  TScenario game = MessageGame("decision", script);
+  const std::string keys = std::string(kNewGame) + "260 decision\n";
+  // The field frame runs the window (the key starts its closing) before the map interpreter.
+  struct Probe {
+    int tick;
+    bool on;
+  } probes[] = {{259, false}, {260, true}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.tick);
+    auto run = game.Play({"--frames", std::to_string(p.tick), "TestPlay"}, keys);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(Switch(run.State, 1), p.on);
+  }
+}
+
 }  // namespace
 }  // namespace kelvast::scenario

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "WindowFixtures.h"
 #include "data/DataBaseObj.h"
@@ -140,6 +141,45 @@ TEST_F(MessageWindowTest, ColourCodesChangeTheColourOnlyWithinRange) {
   EXPECT_EQ(window->TextColor, 4);
   // "a" and "b" were drawn with the same colour's swatch: their ink is identical.
   EXPECT_EQ(window->Image.ScanLine(10)[9], window->Image.ScanLine(10)[15]);
+}
+
+TEST_F(MessageWindowTest, AColourCodeColoursWhatIsTypedFromItsOwnFrameOn) {
+  Start();
+  window->AddLine("ab\\C[4]cd");
+  Open();
+  // The block font inks a character's whole 6 x 12 cell from swatch pixel (2 + j, 4 + i).
+  auto inkOf = [this](int32_t x, int32_t color) {
+    int32_t wrong = 0;
+    for (int32_t i = 0; i < 12; ++i)
+      for (int32_t j = 0; j < 6; ++j)
+        wrong += window->Image.ScanLine(10 + i)[x + j] != test::SwatchCode(color, 2 + j, 4 + i) ? 1 : 0;
+    return wrong == 0;
+  };
+  Frame();  // "ab"
+  EXPECT_EQ(window->TextColor, 0);
+  EXPECT_TRUE(inkOf(8, 0));
+  EXPECT_TRUE(inkOf(14, 0));
+  EXPECT_FALSE(InkAt(20, 8)) << "nothing typed past the code yet";
+  Frame();  // the code costs no frame: "cd" comes in colour 4 at once
+  EXPECT_EQ(window->TextColor, 4);
+  EXPECT_TRUE(inkOf(20, 4));
+  EXPECT_TRUE(inkOf(26, 4));
+  EXPECT_TRUE(inkOf(8, 0)) << "what was typed before keeps its colour";
+  EXPECT_TRUE(window->AllTyped());
+}
+
+TEST_F(MessageWindowTest, SpeedTwentyTypesOneByteEveryElevenFrames) {
+  Start();
+  window->AddLine("\\S[20]abcd");
+  Open();
+  std::vector<int> typedAt;  // the frames in which a byte appeared
+  int typed = 0;
+  for (int frame = 1; frame <= 60 && typed < 4; ++frame) {
+    Frame();
+    const int now = window->AllTyped() ? 4 : window->PenX / 6;
+    for (; typed < now; ++typed) typedAt.push_back(frame);
+  }
+  EXPECT_EQ(typedAt, (std::vector<int>{1, 12, 23, 34}));
 }
 
 TEST_F(MessageWindowTest, PenAndPlacement) {
