@@ -175,13 +175,19 @@ TIndexedImage DrawTitle() {
   Pines(c, 306, 240, 130);
   Pines(c, 288, 240, 80);
 
-  const char* name = "KELVAST";
-  int scale = 5;
+  // A crescent moon over the castle, for the vale's name.
+  c.ForEllipse(262, 100, 18, 18, [&](int i, int j, double nx, double ny) {
+    double cx = nx - 0.55, cy = ny + 0.25;
+    if (cx * cx + cy * cy > 0.8) c.Set(i, j, nx + ny < -0.2 ? p.Cream[4] : p.Cream[3]);
+  });
+
+  const char* name = "MOONLIT VALE";
+  int scale = 4;
   int x = (kW - BigTextWidth(name, scale)) / 2;
-  BigText(c, name, x, 34, scale, GoldLetter, p.Outline, 2, 3);
+  BigText(c, name, x, 30, scale, [](int px, int py) { return GoldLetter(px, py * 5 / 4); }, p.Outline, 2, 3);
   const char* subtitle = "A SMALL ADVENTURE";
   int sx = (kW - BigTextWidth(subtitle, 1)) / 2;
-  BigText(c, subtitle, sx, 82, 1, [&p](int, int) { return p.Cream[3]; }, p.Outline, 1, 1);
+  BigText(c, subtitle, sx, 70, 1, [&p](int, int) { return p.Cream[3]; }, p.Outline, 1, 1);
   return image;
 }
 

@@ -40,23 +40,53 @@ void DrawBoat(TCanvas& c, int facing, int pattern) {
   const TPalette& p = Colors();
   int bob = Bob(pattern);
   bool across = facing == kFaceRight || facing == kFaceLeft;
+  int dir = facing == kFaceLeft ? -1 : 1;
+  // Seen a little from above: the top of the hull, a light gunwale round a
+  // dark inside with benches, then the near side of the planking under it.
+  int rim = 24 + bob;  // the row where the near side begins
+  int x0 = across ? 1 : 4, w = across ? 22 : 16;
+  int top = across ? rim - 10 : 3 + bob;
+  int h = rim - top + 2;
+  c.ForEllipse(x0, top, w, h, [&](int x, int y, double, double ny) { c.Set(x, y, p.Wood[ny < -0.6 ? 3 : 4]); });
+  c.ForEllipse(x0 + 2, top + 2, w - 4, h - 3, [&](int x, int y, double nx, double) {
+    c.Set(x, y, p.Wood[nx < -0.5 ? 0 : 1]);
+  });
+  // Benches across the inside, and a pointed bow on the side views.
   if (across) {
-    Hull(c, facing, 2, 24 + bob, 20, 8, p.Wood);
-    // Benches and oars.
-    c.VLine(8, 21 + bob, 6, p.Wood[4]);
-    c.VLine(14, 21 + bob, 6, p.Wood[4]);
-    int oar = pattern == 0 ? -1 : pattern == 2 ? 1 : 0;
-    c.Line(11 + oar, 18 + bob, 10 - oar, 15 + bob, p.Wood[3]);
-    c.Line(11 + oar, 29 + bob, 10 - oar, 31, p.Wood[3]);
+    for (int bx : {8, 15}) c.VLine(bx, top + 2, h - 4, p.Wood[3]);
+    int bow = dir > 0 ? x0 + w : x0 - 1;
+    c.Set(bow, rim - 5, p.Wood[4]);
+    c.Set(bow, rim - 4, p.Wood[4]);
+    c.Set(bow + dir, rim - 6, p.Wood[4]);
   } else {
-    Hull(c, facing, 12, 10 + bob, 21, 12, p.Wood);
-    c.HLine(7, 17 + bob, 10, p.Wood[4]);
-    c.HLine(7, 23 + bob, 10, p.Wood[4]);
-    int oar = pattern == 0 ? -1 : pattern == 2 ? 1 : 0;
-    c.Line(5, 20 + bob, 2, 20 + bob + oar * 2, p.Wood[3]);
-    c.Line(18, 20 + bob, 21, 20 + bob + oar * 2, p.Wood[3]);
+    for (int by : {top + h / 3, top + 2 * h / 3}) c.HLine(x0 + 2, by, w - 4, p.Wood[3]);
+  }
+  // Oars shipped along the sides, rocking a little with the waves.
+  int rock = pattern == 0 ? -1 : pattern == 2 ? 1 : 0;
+  if (across) {
+    c.Line(4, rim - 3 + rock, 19, rim - 4 - rock, p.Wood[5]);
+  } else {
+    c.Line(x0 + 3, top + 4, x0 + 4 + rock, rim - 2, p.Wood[5]);
+    c.Line(x0 + w - 4, top + 4, x0 + w - 5 - rock, rim - 2, p.Wood[5]);
+  }
+  // The near side: planks that narrow toward the keel.
+  for (int j = 0; j < 6; ++j) {
+    int y = rim + j;
+    int inset = j * j / 5 + (across ? 0 : 1);
+    int left = x0 + inset, right = x0 + w - 1 - inset;
+    if (across) {
+      if (dir > 0) right -= j / 2;
+      else left += j / 2;
+    }
+    for (int x = left; x <= right; ++x) {
+      int shade = j == 0 ? 5 : ((x + j) % 7 == 0 || j == 3 ? 1 : 3 - j / 4);
+      c.Set(x, y, p.Wood[shade]);
+    }
   }
   c.OutlineOuter(p.Outline);
+  // Ripples where the hull meets the water, moving through the patterns.
+  for (int x = 0; x < 24; ++x)
+    if ((x + pattern * 2) % 5 < 2 && c.At(x, rim + 4) == 0) c.Set(x, rim + 5, p.Water[p.Water.Count - 1]);
 }
 
 void DrawShip(TCanvas& c, int facing, int pattern) {
