@@ -34,19 +34,21 @@ constexpr const char* kRoute = R"(# title: New Game
 720 decision
 840 decision
 960 decision
-# to the elder in front of his house: up the lane, round the well, along the path
+# to the elder in front of his house: up the lane, round the well, along the path, and up
+# beside him, turning to face him
 1230-1269 up
 1270-1277 left
 1278-1317 up
-1318-1357 left
-1358 up
+1318-1349 left
+1350-1357 up
+1358 left
 # the elder asks; choose "I will go." (the first choice) and take the 50 gold
 1366 decision
 1486 decision
 1606 decision
 # back round the well and down the lane to the south exit (zoom out, fade in)
-1726-1765 right
-1766-1805 down
+1726-1757 right
+1758-1805 down
 1806-1813 right
 1814-1901 down
 # the fields: down to the road, east over the bridge to the end of the pier
@@ -87,12 +89,13 @@ constexpr const char* kRoute = R"(# title: New Game
 # west along the road over the bridge and north into Greenvale
 3466-3585 left
 3586-3625 up
-# up the lane, round the well, to the elder again
+# up the lane, round the well, to the elder's side again
 3746-3825 up
 3826-3833 left
 3834-3873 up
-3874-3913 left
-3914 up
+3874-3905 left
+3906-3913 up
+3914 left
 # the crystal goes back: a picture, a flash and a tint; then the reward of 200 gold
 3922 decision
 4162 decision
@@ -191,11 +194,11 @@ TEST_F(DemoPlayThrough, TheQuestRunsFromTheTitleToItsEnd) {
   };
   const TMilestone milestones[] = {
       {kOpeningDone, "the opening has played", {4}, 0, 0, 0, 0, {1, 15, 17}},
-      {kQuestAccepted, "the elder gave the quest", {1, 4}, 1, 50, 0, 0, {1, 9, 7}},
+      {kQuestAccepted, "the elder gave the quest", {1, 4}, 1, 50, 0, 0, {1, 10, 6}},
       {kOnTheBoat, "the party sits in the boat", {1, 4}, 1, 50, 0, 1, {4, 28, 16}},
       {kCrystalFound, "the crystal is out of its chest", {1, 2, 4, 7}, 2, 50, 1, 0, {5, 18, 7}},
-      {kBackInTown, "home again with the crystal", {1, 2, 4, 7}, 2, 50, 1, 0, {1, 9, 7}},
-      {kQuestDone, "the crystal is back in the well", {1, 2, 3, 4, 7}, 3, 250, 0, 0, {1, 9, 7}},
+      {kBackInTown, "home again with the crystal", {1, 2, 4, 7}, 2, 50, 1, 0, {1, 10, 6}},
+      {kQuestDone, "the crystal is back in the well", {1, 2, 3, 4, 7}, 3, 250, 0, 0, {1, 10, 6}},
   };
   for (const auto& milestone : milestones) {
     SCOPED_TRACE(std::string(milestone.What) + " at tick " + std::to_string(milestone.Tick));

@@ -368,6 +368,13 @@ TFace With(TFace f, EMood mood) {
   return f;
 }
 
+// White hair: the light end of the grey ramp, so that the middle shade the hair and beard
+// are drawn with is a silver grey and not a dark one.
+const TRamp& Silver() {
+  static const TRamp silver{static_cast<uint8_t>(Colors().Grey.First + 3), 6};
+  return silver;
+}
+
 }  // namespace
 
 TIndexedImage DrawHeroFaces() {
@@ -377,7 +384,7 @@ TIndexedImage DrawHeroFaces() {
   TFace mage{&p.Skin, &p.HairRed, EHair::Long, &p.ClothGreen, &p.ClothPurple};
   TFace warrior{&p.Skin, &p.HairBlond, EHair::Short, &p.ClothBlue, &p.ClothGreen};
   warrior.Armour = true;
-  TFace elder{&p.Skin, &p.Grey, EHair::Bald, &p.HairBrown, &p.Cream};
+  TFace elder{&p.Skin, &Silver(), EHair::Bald, &p.HairBrown, &p.Cream};
   elder.Beard = true;
   elder.Old = true;
   TFace woman{&p.Skin, &p.HairBrown, EHair::Bun, &p.ClothGreen, &p.ClothGreen};
@@ -405,7 +412,7 @@ TIndexedImage DrawVillagerFaces() {
   boy.Child = true;
   TFace girl{&p.Skin, &p.HairBrown, EHair::Ponytail, &p.HairBrown, &p.Pink};
   girl.Child = true;
-  TFace grandma{&p.Skin, &p.Grey, EHair::Bun, &p.HairDark, &p.ClothPurple};
+  TFace grandma{&p.Skin, &Silver(), EHair::Bun, &p.HairDark, &p.ClothPurple};
   grandma.Old = true;
   TFace farmer{&p.Skin, &p.HairBrown, EHair::Short, &p.HairBrown, &p.ClothGreen};
   farmer.Hat = EHat::StrawHat;
