@@ -66,41 +66,43 @@ constexpr const char* kRoute = R"(# title: New Game
 2342-2357 up
 2358-2365 left
 2366-2405 up
-# the Crystal Cave: north up the passage, east along the hall, open the chest from above
+# the Crystal Cave: north up the passage, east along the hall, open the chest from above;
+# the cave shakes and the message after it needs a third press
 2556-2627 up
 2628-2683 right
 2684 down
 2692 decision
 2812 decision
+2992 decision
 # back down the passage to the cave exit (mosaic)
-2932-2987 left
-2988-3075 down
+3112-3167 left
+3168-3255 down
 # round the tree to the beach; board the boat where it was left
-3226-3257 down
-3258-3265 right
-3266-3281 down
-3282 down
-3290 decision
+3406-3437 down
+3438-3445 right
+3446-3461 down
+3462 down
+3470 decision
 # sail back west to the pier and step off
-3350-3389 left
-3390-3397 down
-3398 left
-3406 decision
+3530-3569 left
+3570-3577 down
+3578 left
+3586 decision
 # west along the road over the bridge and north into Greenvale
-3466-3585 left
-3586-3625 up
+3646-3765 left
+3766-3805 up
 # up the lane, round the well, to the elder's side again
-3746-3825 up
-3826-3833 left
-3834-3873 up
-3874-3905 left
-3906-3913 up
-3914 left
+3926-4005 up
+4006-4013 left
+4014-4053 up
+4054-4085 left
+4086-4093 up
+4094 left
 # the crystal goes back: a picture, a flash and a tint; then the reward of 200 gold
-3922 decision
-4162 decision
-4562 decision
-4802 decision
+4102 decision
+4342 decision
+4742 decision
+4982 decision
 )";
 
 // Milestones of the route: the tick a run stops at (a few ticks before the next leg's first
@@ -108,9 +110,9 @@ constexpr const char* kRoute = R"(# title: New Game
 constexpr int kOpeningDone = 1224;   // standing at the start, the opening seen
 constexpr int kQuestAccepted = 1720; // in front of the elder, the quest taken
 constexpr int kOnTheBoat = 2220;     // aboard the boat at the pier
-constexpr int kCrystalFound = 2926;  // above the opened chest in the cave
-constexpr int kBackInTown = 3920;    // facing the elder, before the last talk
-constexpr int kQuestDone = 4900;     // after the reward
+constexpr int kCrystalFound = 3106;  // above the opened chest in the cave
+constexpr int kBackInTown = 4100;    // facing the elder, before the last talk
+constexpr int kQuestDone = 5080;     // after the reward
 
 class DemoPlayThrough : public ::testing::Test {
  protected:
