@@ -137,7 +137,10 @@ class TBenchFiles {
 // sounding: each one is started again as soon as it ends.
 enum class ESong { None, Typical, Busy };
 
-void RenderTenSeconds(benchmark::State& state, EAudioOutput output, ESong song, int effects) {
+// newTempoEachPlay: every play of an effect asks for a tempo it did not have in its last
+// several plays, so no play finds the effect already resampled at its tempo.
+void RenderTenSeconds(benchmark::State& state, EAudioOutput output, ESong song, int effects,
+                      bool newTempoEachPlay = false) {
   TBenchFiles files;
   std::vector<float> buffer(1024 * 2);
   for (auto _ : state) {
@@ -152,12 +155,14 @@ void RenderTenSeconds(benchmark::State& state, EAudioOutput output, ESong song, 
     state.ResumeTiming();
     if (song != ESong::None) engine.PlayMusic(song == ESong::Busy ? files.BusyMusic : files.TypicalMusic);
     size_t total = static_cast<size_t>(kAudioSeconds * kRate);
+    std::vector<int> plays(static_cast<size_t>(effects), 0);
     for (size_t done = 0; done < total; done += 1024) {
       // A headless engine mixes no effects (it only checks the files), so the count of
       // effects playing is read once per buffer, not waited on.
       for (int i = engine.EffectsPlaying(); i < effects; ++i) {
         const TEffectFile& e = files.Effects[static_cast<size_t>(i)];
-        engine.PlaySoundEx(e.Path, 90, e.Tempo, 50);
+        int tempo = newTempoEachPlay ? e.Tempo - 21 + 7 * (plays[static_cast<size_t>(i)]++ % 7) : e.Tempo;
+        engine.PlaySoundEx(e.Path, 90, tempo, 50);
       }
       if (output == EAudioOutput::Virtual) {
         engine.AdvanceMilliseconds(1024 * 1000 / kRate);
@@ -180,6 +185,10 @@ void BM_BusyMusicAndEightEffects(benchmark::State& state) {
 }
 void BM_MusicOnly(benchmark::State& state) { RenderTenSeconds(state, EAudioOutput::Offline, ESong::Typical, 0); }
 void BM_EightEffectsOnly(benchmark::State& state) { RenderTenSeconds(state, EAudioOutput::Offline, ESong::None, 8); }
+// The worst case of the effects: each play resampled anew.
+void BM_EightEffectsNewTempoEachPlay(benchmark::State& state) {
+  RenderTenSeconds(state, EAudioOutput::Offline, ESong::None, 8, true);
+}
 // A headless run's cost: time kept, nothing synthesised.
 void BM_HeadlessMusicAndEightEffects(benchmark::State& state) {
   RenderTenSeconds(state, EAudioOutput::Virtual, ESong::Busy, 8);
@@ -189,6 +198,7 @@ BENCHMARK(BM_MusicAndEightEffects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BusyMusicAndEightEffects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MusicOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EightEffectsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EightEffectsNewTempoEachPlay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HeadlessMusicAndEightEffects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

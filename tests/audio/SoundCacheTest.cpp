@@ -1,4 +1,4 @@
-// The decoded-sound cache: reservations counted per user, and a memory budget that never drops a reserved sound.
+// The decoded-sound cache: reservations counted per user, copies resampled to the mix rate per tempo, and a memory budget that never drops a reserved sound.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -8,6 +8,7 @@
 #include "AudioFixtures.h"
 #include "platform/audio/AudioConfig.h"
 #include "platform/audio/AudioFile.h"
+#include "platform/audio/AudioLevels.h"
 #include "platform/audio/SoundCache.h"
 
 namespace kelvast {
@@ -56,6 +57,46 @@ TEST(SoundCache, TheBudgetDropsOldSoundsButNeverReservedOnes) {
   EXPECT_EQ(kFrames, cache.Load(path(0))->Frames());
   EXPECT_THROW(cache.Load(path(1)), EAudioFileError);
   EXPECT_EQ(kFrames, cache.Load(path(11))->Frames());
+}
+
+TEST(SoundCache, ResampledCopiesAreKeptForTheLastTemposAndCountInTheBudget) {
+  TTempFolder folder;
+  auto native = (folder / "native.wav").string();
+  auto half = (folder / "half.wav").string();
+  auto tooLong = (folder / "long.wav").string();
+  test::WriteWave(native, test::Sine(300, 0.5, 44100, 4410, 1), 1, 44100, SF_FORMAT_PCM_16);
+  test::WriteWave(half, test::Sine(300, 0.5, 22050, 2205, 2), 2, 22050, SF_FORMAT_PCM_16);
+  test::WriteWave(tooLong, test::Sine(300, 0.5, 22050, 22050 * 3, 1), 1, 22050, SF_FORMAT_PCM_16);
+  TSoundCache cache;
+
+  // At the mix rate and tempo 100 the decoded sound itself plays.
+  TSoundToPlay same = cache.LoadForPlay(native, 100);
+  EXPECT_EQ(cache.Load(native), same.Data);
+  EXPECT_EQ(100, same.Tempo);
+
+  cache.Reserve(half);
+  size_t decoded = cache.CachedBytes();
+  TSoundToPlay doubled = cache.LoadForPlay(half, 100);
+  EXPECT_EQ(kMixRate, doubled.Data->Rate);
+  EXPECT_EQ(2, doubled.Data->Channels);
+  EXPECT_NEAR(4410.0, static_cast<double>(doubled.Data->Frames()), 2.0);
+  EXPECT_EQ(100, doubled.Tempo);
+  EXPECT_EQ(decoded + doubled.Data->Bytes(), cache.CachedBytes());
+  EXPECT_EQ(doubled.Data, cache.LoadForPlay(half, 100).Data);
+  // Tempo 50 at 22050 Hz is 4 output frames per source frame.
+  EXPECT_NEAR(8820.0, static_cast<double>(cache.LoadForPlay(half, 50).Data->Frames()), 2.0);
+  // Out-of-range tempos are clamped before they are looked up.
+  EXPECT_EQ(cache.LoadForPlay(half, 5000).Data, cache.LoadForPlay(half, kMaxTempo).Data);
+  // Three more tempos push the oldest copy (tempo 100) out.
+  for (int tempo : {60, 70, 80}) cache.LoadForPlay(half, tempo);
+  EXPECT_NE(doubled.Data, cache.LoadForPlay(half, 100).Data);
+  EXPECT_TRUE(cache.IsReserved(half));
+
+  // Three seconds at tempo 50 would be six at the mix rate: decoded, with its tempo.
+  TSoundToPlay live = cache.LoadForPlay(tooLong, 50);
+  EXPECT_EQ(22050, live.Data->Rate);
+  EXPECT_EQ(50, live.Tempo);
+  EXPECT_EQ(kMixRate, cache.LoadForPlay(tooLong, 100).Data->Rate);
 }
 
 TEST(AudioConfig, TheSoundFontComesFromTheAudioSection) {

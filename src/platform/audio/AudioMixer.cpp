@@ -136,9 +136,9 @@ void TAudioMixer::StopEffects() {
 }
 
 void TAudioMixer::RampOutEffect(TEffect& effect) {
-  float ending[kDeclickFrames * 2];
-  size_t n = effect.Voice->Render(ending, kDeclickFrames);
-  ApplyRampOut(ending, n, effect.Gain, 1.0f);
+  float ending[kDeclickFrames * 2] = {};
+  size_t n = effect.Voice->Mix(ending, kDeclickFrames, effect.Gain);
+  ApplyRampOut(ending, n, TStereoGain{}, 1.0f);
   AddTail(ending, n);
 }
 
@@ -166,13 +166,7 @@ void TAudioMixer::Render(float* stereo, size_t frames) {
       tailFrames_ -= m;
     }
     if (music_ && !musicWaits) RenderMusic(out, n);
-    for (TEffect& effect : effects_) {
-      size_t got = effect.Voice->Render(scratch_.data(), n);
-      for (size_t i = 0; i < got; ++i) {
-        out[i * 2] += scratch_[i * 2] * effect.Gain.Left;
-        out[i * 2 + 1] += scratch_[i * 2 + 1] * effect.Gain.Right;
-      }
-    }
+    for (TEffect& effect : effects_) effect.Voice->Mix(out, n, effect.Gain);
     std::erase_if(effects_, [](const TEffect& e) { return e.Voice->Ended(); });
     LimitPeaks(out, n);
     done += n;
@@ -181,6 +175,12 @@ void TAudioMixer::Render(float* stereo, size_t frames) {
 }
 
 void TAudioMixer::LimitPeaks(float* stereo, size_t frames) {
+  if (limiterGain_ == 1.0f) {
+    // The usual case, a mix below the ceiling, passes untouched without a look at each frame.
+    float peak = 0.0f;
+    for (size_t i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(stereo[i]));
+    if (peak <= kLimiterCeiling) return;
+  }
   for (size_t i = 0; i < frames; ++i) {
     float& left = stereo[i * 2];
     float& right = stereo[i * 2 + 1];
@@ -196,24 +196,35 @@ void TAudioMixer::LimitPeaks(float* stereo, size_t frames) {
 void TAudioMixer::RenderMusic(float* out, size_t frames) {
   music_->Render(scratch_.data(), frames);
   musicHeard_ = true;
+  const float* music = scratch_.data();
   bool faded = false;
-  for (size_t i = 0; i < frames; ++i) {
+  for (size_t i = 0; i < frames && !faded;) {
+    if (glideLeft_ == 0 && fadeLeft_ == 0) {
+      // Steady volume, balance and level: one multiply-add per sample to the end.
+      float left = gain_.Left;
+      float right = gain_.Right;
+      float level = static_cast<float>(fadeLevel_);
+      for (; i < frames; ++i) {
+        out[i * 2] += music[i * 2] * left * level;
+        out[i * 2 + 1] += music[i * 2 + 1] * right * level;
+      }
+      break;
+    }
+    // A glide or a fade moves the gain frame by frame.
     if (glideLeft_ > 0) {
       gain_.Left += gainStep_.Left;
       gain_.Right += gainStep_.Right;
       if (--glideLeft_ == 0) gain_ = gainTarget_;
     }
     float level = static_cast<float>(fadeLevel_);
-    out[i * 2] += scratch_[i * 2] * gain_.Left * level;
-    out[i * 2 + 1] += scratch_[i * 2 + 1] * gain_.Right * level;
+    out[i * 2] += music[i * 2] * gain_.Left * level;
+    out[i * 2 + 1] += music[i * 2 + 1] * gain_.Right * level;
+    ++i;
     if (fadeLeft_ > 0) {
       fadeLevel_ += fadeStep_;
       if (--fadeLeft_ == 0) {
         fadeLevel_ = stopAtFadeEnd_ ? 0.0 : 1.0;
-        if (stopAtFadeEnd_) {
-          faded = true;
-          break;
-        }
+        faded = stopAtFadeEnd_;
       }
     }
   }

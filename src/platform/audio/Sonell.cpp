@@ -238,16 +238,22 @@ int TSonell::GetMidiTick() {
 void TSonell::PlaySoundEx(const std::string& path, int volume, int tempo, int balance) {
   TImpl& s = *impl_;
   if (!s.Created || !s.WaveOn) return;
-  std::shared_ptr<const TWaveData> data;
+  // Headless runs check the file (and report it) but mix nothing nobody hears.
+  bool heard = ClampVolume(volume) > 0 && s.Output != EAudioOutput::Virtual;
+  TSoundToPlay sound;
   try {
-    data = s.Sounds.Load(path);
+    // Resampled here, before the lock, and kept: the device thread only mixes it.
+    if (heard) {
+      sound = s.Sounds.LoadForPlay(path, tempo);
+    } else {
+      s.Sounds.Load(path);
+    }
   } catch (const EAudioFileError& error) {
     s.Report(path, error.what());
     return;
   }
-  // Headless runs check the file (and report it) but mix nothing nobody hears.
-  if (ClampVolume(volume) == 0 || s.Output == EAudioOutput::Virtual) return;
-  auto voice = std::make_unique<TWaveVoice>(std::make_unique<TDecodedSource>(std::move(data)), tempo, false);
+  if (!heard) return;
+  auto voice = std::make_unique<TWaveVoice>(std::make_unique<TDecodedSource>(std::move(sound.Data)), sound.Tempo, false);
   std::lock_guard<std::mutex> guard(s.Lock);
   s.Mixer->StartEffect(std::move(voice), volume, balance);
 }

@@ -3,7 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/audio/AudioFile.h"
+#include "platform/audio/AudioLevels.h"
+#include "platform/audio/WaveVoice.h"
 
 namespace kelvast {
 namespace {
@@ -57,6 +61,25 @@ std::shared_ptr<const TWaveData> TSoundCache::Load(const std::string& path) {
   return data;
 }
 
+TSoundToPlay TSoundCache::LoadForPlay(const std::string& path, int tempo) {
+  std::shared_ptr<const TWaveData> data = Load(path);
+  tempo = ClampTempo(tempo);
+  if (data->Rate == kMixRate && tempo == 100) return {data, 100};
+  TEntry& entry = entries_.at(path);
+  auto& resampled = entry.Resampled;
+  for (auto it = resampled.begin(); it != resampled.end(); ++it) {
+    if (it->Tempo != tempo) continue;
+    std::rotate(resampled.begin(), it, it + 1);
+    return {resampled.front().Data, 100};
+  }
+  std::shared_ptr<const TWaveData> ready = ResampleToMixRate(*data, tempo);
+  if (!ready) return {data, tempo};
+  resampled.insert(resampled.begin(), {tempo, ready});
+  if (resampled.size() > kTemposKeptPerSound) resampled.pop_back();
+  Trim();
+  return {ready, 100};
+}
+
 void TSoundCache::Reserve(const std::string& path) {
   auto found = entries_.find(path);
   if (found == entries_.end()) {
@@ -91,7 +114,13 @@ bool TSoundCache::IsReserved(const std::string& path) const {
 
 size_t TSoundCache::CachedBytes() const {
   size_t total = 0;
-  for (const auto& [path, entry] : entries_) total += entry.Data->Bytes();
+  for (const auto& [path, entry] : entries_) total += entry.Bytes();
+  return total;
+}
+
+size_t TSoundCache::TEntry::Bytes() const {
+  size_t total = Data->Bytes();
+  for (const TAtTempo& copy : Resampled) total += copy.Data->Bytes();
   return total;
 }
 
@@ -104,12 +133,12 @@ void TSoundCache::Touch(const std::string& path, TEntry& entry) {
 
 void TSoundCache::Trim() {
   size_t unreserved = 0;
-  for (const std::string& path : recent_) unreserved += entries_.at(path).Data->Bytes();
+  for (const std::string& path : recent_) unreserved += entries_.at(path).Bytes();
   // The newest entry stays even when it alone is over budget: it is about to be played.
   while (unreserved > kSoundCacheBudget && recent_.size() > 1) {
     const std::string oldest = recent_.back();
     recent_.pop_back();
-    unreserved -= entries_.at(oldest).Data->Bytes();
+    unreserved -= entries_.at(oldest).Bytes();
     entries_.erase(oldest);
   }
 }

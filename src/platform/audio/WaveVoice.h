@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioLevels.h"
 #include "platform/audio/WaveFile.h"
 
 namespace kelvast {
@@ -18,6 +19,13 @@ class TFrameSource {
   virtual int Rate() const = 0;
   // Returns fewer frames than asked only at the end of the sound.
   virtual size_t Read(float* out, size_t frames) = 0;
+  // A source held in memory lends its next frames instead of copying them: a pointer to up to
+  // frames frames (how many in taken; fewer only at the end), and moves past them. Others
+  // return nullptr and are Read.
+  virtual const float* Lend(size_t /*frames*/, size_t& taken) {
+    taken = 0;
+    return nullptr;
+  }
 };
 
 // A decoded sound effect, shared with the cache, read once from its start.
@@ -27,6 +35,7 @@ class TDecodedSource : public TFrameSource {
   int Channels() const override { return data_->Channels; }
   int Rate() const override { return data_->Rate; }
   size_t Read(float* out, size_t frames) override;
+  const float* Lend(size_t frames, size_t& taken) override;
 
  private:
   std::shared_ptr<const TWaveData> data_;
@@ -58,6 +67,9 @@ class TWaveVoice {
 
   // Writes up to frames stereo frames; returns how many were written (fewer once the sound ends).
   size_t Render(float* stereo, size_t frames);
+  // Adds the next frames, scaled by gain, into stereo; returns how many (fewer once the sound
+  // ends). A sound at the mix rate is mixed straight from memory.
+  size_t Mix(float* stereo, size_t frames, TStereoGain gain);
   void SetTempo(int tempo);
   bool Ended() const { return ended_; }
   // Source frames that have gone into the output so far.
@@ -76,10 +88,20 @@ class TWaveVoice {
   size_t inputOffset_ = 0;     // first unconsumed frame in input_
   size_t inputFrames_ = 0;     // unconsumed frames
   std::vector<float> output_;  // resampled frames, Channels() wide
+  std::vector<float> mixed_;   // stereo frames rendered for Mix
   size_t drainLeft_ = 0;       // zero frames still to feed after the source ended
   bool sourceEnded_ = false;
   bool ended_ = false;
   uint64_t consumed_ = 0;
 };
+
+// Sounds longer than this at the mix rate (5 s) are resampled as they play instead: resampling
+// ahead costs about a millisecond per second of sound on the caller's thread.
+inline constexpr uint64_t kMaxPreparedFrames = uint64_t{5} * kMixRate;
+
+// The whole of a decoded sound resampled once to the mix rate at a tempo (pitch and speed
+// together), so that every later play of it is mixed without a resampler.
+// nullptr when the result would pass kMaxPreparedFrames or the rate cannot be resampled.
+std::shared_ptr<const TWaveData> ResampleToMixRate(const TWaveData& data, int tempo);
 
 }  // namespace kelvast
