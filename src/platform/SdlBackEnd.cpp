@@ -187,6 +187,13 @@ void TSdlBackEnd::Redraw() {
 
 void TSdlBackEnd::ApplyScreenMode(TScreenMode mode, bool zoom) {
   if (mode == TScreenMode::smFullScreen) {
+    // The window covers the desktop before it asks for full screen: an X server without a
+    // window manager never resizes it, though SDL then draws for the desktop's size.
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &desktop) == 0) {
+      SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+      SDL_SetWindowSize(window_, desktop.w, desktop.h);
+    }
     SDL_ShowWindow(window_);
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return;
     // No full screen here: a window is better than nothing.
