@@ -1,10 +1,12 @@
 // The built demo game: its data files load through the engine's readers, every media file
-// the data names is in the project, its start and teleport targets are walkable, and the
-// player runs it headless from the title into a new game.
+// the data names is in the project, its start and teleport targets are walkable, its scripts
+// use only commands the interpreter carries out, and the player runs it headless from the
+// title into a new game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "data/LD_MapTree.h"
 #include "data/ProjectPaths.h"
 #include "scenario/Scenario.h"
+#include "script/LGD_ScripterCommands.h"
 
 namespace kelvast::demotest {
 namespace {
@@ -217,6 +220,39 @@ TEST_F(DemoGame, MessageLinesFitTheWindowBesideAFace) {
         }
       }
   }
+}
+
+// Every line the game's scripts hold is one the interpreter carries out: none of the
+// commands it still passes over (battles, shops, inns, menus ...), whose branch lines would
+// then run a branch nobody chose. Lines without a command of their own are the ends of
+// blocks and the continuation lines of messages, which the command before them reads.
+TEST_F(DemoGame, EveryScriptLineIsACommandThePlayerCarriesOut) {
+  const std::set<int32_t> kWithoutCommand{0, 20110, 20141, 22011, 20713, 20722, 20732};
+  std::vector<std::pair<const TQelEventScriptList*, std::string>> scripts;
+  std::vector<std::unique_ptr<TQelMap>> maps;
+  for (int32_t id : MapIds()) {
+    maps.push_back(std::make_unique<TQelMap>());
+    maps.back()->LoadMap(id);
+  }
+  for (const auto& map : maps)
+    for (int e = 0; e < map->Events.Count(); ++e)
+      for (int p = 0; p < map->Events.Items(e)->Pages.Count(); ++p)
+        scripts.emplace_back(&map->Events.Items(e)->Pages.Items(p)->Script,
+                             "map " + std::to_string(map->Id) + " event " + map->Events.Items(e)->Name);
+  for (int i = 0; i < database_->CommonEvents.Count(); ++i)
+    scripts.emplace_back(&database_->CommonEvents.Items(i)->Script, "common event " + database_->CommonEvents.Items(i)->Name);
+  size_t lines = 0;
+  for (const auto& [script, where] : scripts)
+    for (const auto& line : script->Lines) {
+      ++lines;
+      const TCommandEntry* entry = FindCommand(line.Code);
+      if (!entry) {
+        EXPECT_TRUE(kWithoutCommand.count(line.Code)) << where << ": unknown command " << line.Code;
+        continue;
+      }
+      EXPECT_NE(entry->Handler, &NotYetHandled) << where << ": " << entry->Name << " is not carried out yet";
+    }
+  EXPECT_GT(lines, 200u);
 }
 
 // The player on the built game: the logos, the title, and with the decision key a new
