@@ -9,8 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolCommand.h"
+#include "ToolSave.h"
+#include "data/DataBaseObj.h"
 #include "data/DataFiles.h"
 #include "data/Errors.h"
+#include "data/LD_Map.h"
+#include "data/LD_MapTree.h"
 #include "data/Stream.h"
 
 namespace kelvast::tool {
@@ -97,13 +101,32 @@ void MakeFolder(const std::string& folder) {
   if (error || !fs::is_directory(folder)) throw EKelvastError("Cannot create folder: " + folder);
 }
 
-void Dump(const std::string& file) {
-  json document = ForFile(file, [&] { return DataFileToJson(ReadWholeFile(file)); });
+// The project a save belongs to: the one named, else the save file's own folder.
+std::string SaveProject(const std::string& project, const std::string& saveFile) {
+  if (!project.empty()) return project;
+  std::string folder = fs::path(saveFile).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+void Dump(const std::string& file, const std::string& project) {
+  json document = ForFile(file, [&] {
+    auto bytes = ReadWholeFile(file);
+    if (IsSaveFile(bytes)) return SaveFileToJson(bytes, SaveProject(project, file));
+    const std::string magic = DataFileMagic(bytes);
+    if (magic != TQelDataBase::kMagic && magic != TQelMapTree::kMagic && magic != TQelMap::kMagic)
+      throw EKelvastError("Not a data or save file (it does not start as Kelvast.qdb, Kelvast.qmt, MapNNNN.qmu or "
+                          "SaveNN.qsd do)");
+    return DataFileToJson(bytes);
+  });
   std::cout << document.dump(2) << "\n";
 }
 
-void Build(const std::string& jsonFile, const std::string& file) {
-  auto bytes = ForFile(jsonFile, [&] { return DataFileFromJson(ReadJsonFile(jsonFile)); });
+void Build(const std::string& jsonFile, const std::string& file, const std::string& project) {
+  auto bytes = ForFile(jsonFile, [&] {
+    json document = ReadJsonFile(jsonFile);
+    if (IsSaveDocument(document)) return SaveFileFromJson(document, SaveProject(project, file));
+    return DataFileFromJson(document);
+  });
   WriteWholeFile(file, bytes);
 }
 
@@ -147,23 +170,28 @@ void BuildProject(const std::string& source, const std::string& out) {
   for (const auto& [dataName, bytes] : files) WriteWholeFile((fs::path(out) / dataName).string(), bytes);
 }
 
-// Two path arguments of a subcommand, kept alive by its callback.
+// The path arguments of a subcommand, kept alive by its callback.
 struct TTwoPaths {
   std::string First;
   std::string Second;
+  std::string Project;  // a save's project folder (dump and build)
 };
+
+constexpr const char* kProjectHelp = "a save's project folder, whose database sizes its records (default: the save's folder)";
 
 TToolCommandRegistration reg([](CLI::App& app) {
   auto dump = std::make_shared<TTwoPaths>();
   auto* dumpCmd = app.add_subcommand("dump", "Print a data or save file as JSON on stdout");
   dumpCmd->add_option("FILE", dump->First, "Kelvast.qdb, Kelvast.qmt, MapNNNN.qmu or SaveNN.qsd")->required();
-  dumpCmd->callback([dump] { Dump(dump->First); });
+  dumpCmd->add_option("--project", dump->Project, kProjectHelp);
+  dumpCmd->callback([dump] { Dump(dump->First, dump->Project); });
 
   auto build = std::make_shared<TTwoPaths>();
   auto* buildCmd = app.add_subcommand("build", "Write the data file a JSON document describes");
   buildCmd->add_option("JSON", build->First, "JSON document (as written by dump)")->required();
-  buildCmd->add_option("FILE", build->Second, "data file to write")->required();
-  buildCmd->callback([build] { Build(build->First, build->Second); });
+  buildCmd->add_option("FILE", build->Second, "data or save file to write")->required();
+  buildCmd->add_option("--project", build->Project, kProjectHelp);
+  buildCmd->callback([build] { Build(build->First, build->Second, build->Project); });
 
   auto dumpProject = std::make_shared<TTwoPaths>();
   auto* dumpProjectCmd = app.add_subcommand("dump-project", "Convert a project's data files to JSON files");

@@ -65,6 +65,10 @@ void TQelgEventItem::Reset() {
   PageRouteIndex = 0;
   StartedByKey = 0;
   Page = nullptr;
+}
+
+void TQelgEventItem::SetUp() {
+  Reset();
   RefreshPage();
 }
 
@@ -72,8 +76,10 @@ void TQelgEventItem::Loaded() {
   TQelgCharacter::Loaded();
   PageRouteIndex = std::max(PageRouteIndex, 0);
   EventRecord = MapData ? MapData->Events.FindById(Id) : nullptr;
-  if (!EventRecord) Page = nullptr;
-  RefreshPage();
+  // The saved state already carries what its page gave it (sprite, facing, waits,
+  // flags): the page is found again but not applied over the state just read.
+  Page = SelectPage();
+  if (!Page) RefreshPage();
 }
 
 // ---- Pages ----

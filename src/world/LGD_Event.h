@@ -35,7 +35,11 @@ class TQelgEventItem : public TQelgCharacter {
 
   TQelgEventItem() { TQelgEventItem::Reset(); }
 
+  // The chunk table's values, the map record's position and no page: what a saved
+  // state is read over, so a saved value equal to its default stays that value.
   void Reset() override;
+  // A fresh event on a map being set up: Reset, then its page chosen and applied.
+  void SetUp();
 
   void RefreshPage();
   int32_t PageId() const { return Page ? Page->Id : 0; }

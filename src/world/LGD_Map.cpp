@@ -135,7 +135,7 @@ void TQelgMap::ApplySetup() {
   SetScrollY(PartyCharacter->Y * kTileUnits - PartyCharacter->PanY);
   ChipSet = &DataBase().ChipSets.ItemById(ChipSetId());
   Events.Clear();
-  for (const auto& record : MapData->Events) Events.Obtain(record.Id);
+  for (const auto& record : MapData->Events) Events.Obtain(record.Id).SetUp();
   // The panorama restarts at the new scroll and map animations aimed at the old events stop.
   if (WorldLinks.MapSetUp) WorldLinks.MapSetUp();
 }

@@ -1,6 +1,7 @@
 // Map events: page selection by condition, starting and facing, autonomous movers, deferred map changes and the saved states.
 #include "WorldFixture.h"
 
+#include "data/CatalogJson.h"
 #include "data/Stream.h"
 
 namespace kelvast {
@@ -193,6 +194,47 @@ TEST_F(EventTest, SavedEventStatesAreTakenOnlyWhenTheMapFileIsUnchanged) {
     gameMap_.ReadFromStream(reader);
     EXPECT_EQ(Event(1).X, c.x);
     EXPECT_EQ(Event(1).PageId(), 1);
+  }
+}
+
+TEST_F(EventTest, SavedValuesEqualToTheirDefaultsAreNotReplacedByThePagesOnLoad) {
+  // A translucent random walker facing left whose route made it opaque, face down and
+  // wait nothing: each value is its chunk default and differs from what its page gives.
+  auto& page = AddEvent(1, 5, 5);
+  page.Translucent = 1;
+  page.Direction = kDirLeft;
+  page.MoveType = 1;
+  page.MoveFrequency = 4;
+  Enter(0, 0);
+  auto& event = Event(1);
+  ASSERT_EQ(event.Transparency, 3);
+  ASSERT_GT(event.MaxStopCount, 0);
+  event.Transparency = 0;
+  event.Direction = event.Facing = kDirDown;
+  event.MaxStopCount = 0;
+  event.Started = 1;
+  event.Busy = 1;
+  party_.MapSaveCount = map_.SaveCount;
+  const auto bytes = gameMap_.Encode();
+  const auto document = RecordToJson(gameMap_);
+  for (const bool fromJson : {false, true}) {
+    Enter(0, 0);  // a fresh set-up, as loading does before the map state is read
+    party_.MapSaveCount = map_.SaveCount;
+    if (fromJson) {
+      RecordFromJson(gameMap_, document);
+    } else {
+      TByteReader reader(bytes);
+      gameMap_.ReadFromStream(reader);
+    }
+    const auto& loaded = Event(1);
+    EXPECT_EQ(loaded.PageId(), 1) << fromJson;
+    EXPECT_EQ(loaded.Transparency, 0) << fromJson;
+    EXPECT_EQ(loaded.Direction, kDirDown) << fromJson;
+    EXPECT_EQ(loaded.Facing, kDirDown) << fromJson;
+    EXPECT_EQ(loaded.MaxStopCount, 0) << fromJson;
+    EXPECT_TRUE(loaded.Started && loaded.Busy) << fromJson;
+    // Written again, the state is the same bytes.
+    EXPECT_EQ(gameMap_.Encode(), bytes) << fromJson;
   }
 }
 
