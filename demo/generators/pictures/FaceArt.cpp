@@ -284,7 +284,11 @@ void Beard(TCanvas& c, const TFace& f) {
     for (int x = 10; x < 38; ++x) {
       bool jaw = InHead(x, y, f.Child) && y > 30 && !(y < 34 && std::abs(x - 24) < 3);
       bool tuft = std::abs(x - 24) < 12 - (y - 36) && y >= 36;
-      if (jaw || tuft) c.Set(x, y, h[m + (x < 20 ? 1 : 0) - (x > 30 ? 1 : 0) - ((x + y) % 4 == 0)]);
+      if (!jaw && !tuft) continue;
+      // Lit from the left, darker toward the tip, with short strands hanging down.
+      int level = m + (x < 21 ? 1 : 0) - (x > 29 ? 1 : 0) - (y > 41 ? 1 : 0);
+      if (x % 3 == 1 && (y + x / 3) % 5 < 2) --level;
+      c.Set(x, y, h[level]);
     }
   // Moustache.
   c.HLine(19, 31, 11, h[m]);
