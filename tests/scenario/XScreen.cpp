@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "Scenario.h"
 #include "data/Stream.h"
@@ -72,43 +71,54 @@ TXServer::TXServer(int32_t width, int32_t height) {
     whyNot_ = "Xvfb is not installed (package xvfb)";
     return;
   }
-  for (int number = 160 + getpid() % 200; number < 480 && display_.empty(); ++number) {
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    if (fs::exists(socket) || fs::exists(lock)) continue;
-    std::string display = ":" + std::to_string(number);
-    pid_t pid = fork();
-    if (pid < 0) break;
-    if (pid == 0) {
-      std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-      int devNull = open("/dev/null", O_WRONLY);
-      if (devNull >= 0) {
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-      }
-      execl(kXvfb, "Xvfb", display.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int wait = 0; wait < 200; ++wait) {
-      if (fs::exists(socket)) {
-        server_ = pid;
-        display_ = display;
-        return;
-      }
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;  // it gave up (the display was taken meanwhile)
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+  // The server picks a free display number itself and writes it to the pipe once it
+  // accepts connections, so tests running side by side never share one.
+  int channel[2];
+  if (pipe(channel) != 0) {
+    whyNot_ = "cannot make a pipe";
+    return;
   }
-  whyNot_ = "Xvfb would not start on any free display";
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(channel[0]);
+    close(channel[1]);
+    whyNot_ = "cannot fork";
+    return;
+  }
+  if (pid == 0) {
+    close(channel[0]);
+    std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::string fd = std::to_string(channel[1]);
+    int devNull = open("/dev/null", O_WRONLY);
+    if (devNull >= 0) {
+      dup2(devNull, STDOUT_FILENO);
+      dup2(devNull, STDERR_FILENO);
+    }
+    execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(channel[1]);
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
+    pollfd poller{channel[0], POLLIN, 0};
+    if (poll(&poller, 1, 100) <= 0) continue;
+    char buffer[16];
+    ssize_t n = read(channel[0], buffer, sizeof buffer);
+    if (n <= 0) break;  // the server ended without a display
+    number.append(buffer, static_cast<size_t>(n));
+  }
+  close(channel[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    whyNot_ = "Xvfb would not start";
+    return;
+  }
+  server_ = pid;
+  display_ = ":" + number;
 }
 
 TXServer::~TXServer() {
