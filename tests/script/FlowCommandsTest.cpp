@@ -171,6 +171,41 @@ TEST_F(FlowCommands, BreakWithoutLoopEndStopsAtTheEndLine) {
   EXPECT_EQ(Var(1), 0);
 }
 
+TEST_F(FlowCommands, EveryScanStopsAtTheEndOfAScriptStoredWithoutItsEndLine) {
+  // Each script skips or searches past its last line: the frame ends there, nothing after the scan runs.
+  struct Case {
+    const char* what;
+    std::vector<TLine> lines;
+    int32_t v1;  // what ran before the scan
+  } cases[] = {
+      {"failed branch without its closing line", {AddConst(1, 1), IfSwitch(1, true), AddConst(2, 1, 1)}, 1},
+      {"else after a branch that held", {AddConst(1, 1), IfSwitch(1, false), AddConst(1, 1, 1), Else(0), AddConst(2, 1, 1)}, 2},
+      {"break without an end of loop", {AddConst(1, 1), Break(0), AddConst(2, 1)}, 1},
+      {"jump to a missing label", {AddConst(1, 1), {12120, 0, {9}}}, 1},
+      {"choice branch not chosen", {AddConst(1, 1), {20140, 0, {1}, "b"}, AddConst(2, 1, 1)}, 1},
+      {"end of loop without its start", {AddConst(1, 1), EndLoop(0)}, 1},
+      {"comment running to the end", {AddConst(1, 1), {12410, 0, {}, "a"}, {22410, 0, {}, "b"}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    system_.SetVariable(1, 0);
+    system_.SetVariable(2, 0);
+    TQelEventScriptList script;  // no end line
+    for (const TLine& l : c.lines) {
+      TQelEventScriptLine& line = script.Add();
+      line.Code = l.Code;
+      line.Indent = l.Indent;
+      line.Params = l.Params;
+      line.Text = l.Text;
+    }
+    interpreter_.Start(0, script);
+    RunIdle(interpreter_);
+    EXPECT_FALSE(interpreter_.IsRunning());
+    EXPECT_EQ(Var(1), c.v1);
+    EXPECT_EQ(Var(2), 0);
+  }
+}
+
 TEST_F(FlowCommands, EndOfLoopWithoutItsStartGoesOn) {
   interpreter_.Start(0, Script({AddConst(1, 1), EndLoop(0), AddConst(2, 1)}));
   RunIdle(interpreter_);
