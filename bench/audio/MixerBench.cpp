@@ -137,10 +137,14 @@ class TBenchFiles {
 // sounding: each one is started again as soon as it ends.
 enum class ESong { None, Typical, Busy };
 
-// newTempoEachPlay: every play of an effect asks for a tempo it did not have in its last
-// several plays, so no play finds the effect already resampled at its tempo.
+// Effects are resampled to the mix rate on their first play at a tempo and kept.
+// EEffectPlays::Warm plays each once before the clock starts, so only mixing is measured;
+// NewTempo asks every play for a tempo the effect did not have in its last several plays,
+// so no play finds it already resampled.
+enum class EEffectPlays { Cold, Warm, NewTempo };
+
 void RenderTenSeconds(benchmark::State& state, EAudioOutput output, ESong song, int effects,
-                      bool newTempoEachPlay = false) {
+                      EEffectPlays plays = EEffectPlays::Cold) {
   TBenchFiles files;
   std::vector<float> buffer(1024 * 2);
   for (auto _ : state) {
@@ -152,16 +156,25 @@ void RenderTenSeconds(benchmark::State& state, EAudioOutput output, ESong song, 
     engine.InitMidi();
     engine.InitWave();
     for (int i = 0; i < effects; ++i) engine.ReserveSound(files.Effects[static_cast<size_t>(i)].Path);
+    if (plays == EEffectPlays::Warm) {
+      for (int i = 0; i < effects; ++i) {
+        const TEffectFile& e = files.Effects[static_cast<size_t>(i)];
+        engine.PlaySoundEx(e.Path, 90, e.Tempo, 50);
+      }
+      engine.StopSound();
+      engine.Render(buffer.data(), 1024);
+    }
     state.ResumeTiming();
     if (song != ESong::None) engine.PlayMusic(song == ESong::Busy ? files.BusyMusic : files.TypicalMusic);
     size_t total = static_cast<size_t>(kAudioSeconds * kRate);
-    std::vector<int> plays(static_cast<size_t>(effects), 0);
+    std::vector<int> played(static_cast<size_t>(effects), 0);
     for (size_t done = 0; done < total; done += 1024) {
       // A headless engine mixes no effects (it only checks the files), so the count of
       // effects playing is read once per buffer, not waited on.
       for (int i = engine.EffectsPlaying(); i < effects; ++i) {
         const TEffectFile& e = files.Effects[static_cast<size_t>(i)];
-        int tempo = newTempoEachPlay ? e.Tempo - 21 + 7 * (plays[static_cast<size_t>(i)]++ % 7) : e.Tempo;
+        int tempo = e.Tempo;
+        if (plays == EEffectPlays::NewTempo) tempo += 7 * (played[static_cast<size_t>(i)]++ % 7) - 21;
         engine.PlaySoundEx(e.Path, 90, tempo, 50);
       }
       if (output == EAudioOutput::Virtual) {
@@ -185,9 +198,13 @@ void BM_BusyMusicAndEightEffects(benchmark::State& state) {
 }
 void BM_MusicOnly(benchmark::State& state) { RenderTenSeconds(state, EAudioOutput::Offline, ESong::Typical, 0); }
 void BM_EightEffectsOnly(benchmark::State& state) { RenderTenSeconds(state, EAudioOutput::Offline, ESong::None, 8); }
+// Mixing alone: every effect already resampled.
+void BM_EightEffectsMixOnly(benchmark::State& state) {
+  RenderTenSeconds(state, EAudioOutput::Offline, ESong::None, 8, EEffectPlays::Warm);
+}
 // The worst case of the effects: each play resampled anew.
 void BM_EightEffectsNewTempoEachPlay(benchmark::State& state) {
-  RenderTenSeconds(state, EAudioOutput::Offline, ESong::None, 8, true);
+  RenderTenSeconds(state, EAudioOutput::Offline, ESong::None, 8, EEffectPlays::NewTempo);
 }
 // A headless run's cost: time kept, nothing synthesised.
 void BM_HeadlessMusicAndEightEffects(benchmark::State& state) {
@@ -198,6 +215,7 @@ BENCHMARK(BM_MusicAndEightEffects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BusyMusicAndEightEffects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MusicOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EightEffectsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EightEffectsMixOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EightEffectsNewTempoEachPlay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HeadlessMusicAndEightEffects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

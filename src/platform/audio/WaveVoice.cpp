@@ -15,8 +15,6 @@ namespace {
 // cost; music, a single stream, can afford more.
 constexpr int kEffectQuality = 2;
 constexpr int kMusicQuality = 4;
-// A sound resampled once, ahead of its plays, can afford the music's quality.
-constexpr int kPreparedQuality = kMusicQuality;
 // Source frames read per step.
 constexpr size_t kInputChunk = 256;
 // Frames rendered per step when a resampled sound is mixed.
@@ -190,7 +188,8 @@ std::shared_ptr<const TWaveData> ResampleToMixRate(const TWaveData& data, int te
   uint64_t scaled = static_cast<uint64_t>(data.Rate) * static_cast<uint64_t>(tempo);
   if (scaled == 0 || inFrames == 0) return nullptr;
   if (inFrames * uint64_t{kMixRate} * 100 / scaled > kMaxPreparedFrames) return nullptr;
-  SpeexResamplerState* state = NewResampler(data.Channels, static_cast<uint32_t>(data.Rate), tempo, kPreparedQuality);
+  // The live effects' quality: a sound sounds the same resampled ahead or as it plays.
+  SpeexResamplerState* state = NewResampler(data.Channels, static_cast<uint32_t>(data.Rate), tempo, kEffectQuality);
   if (!state) return nullptr;
   TWaveVoice::TResampler owner;  // destroys the state on every return
   owner.State = state;
