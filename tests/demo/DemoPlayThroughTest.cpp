@@ -23,12 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The route through the quest, tick by tick (a tick is one frame of the 60 Hz clock; the
+// The route from the title to the elder's quest, tick by tick (a tick is one frame of the 60 Hz clock; the
 // party walks a tile in 8 ticks; a held span is FROM-TO). Presses in a conversation are
 // spaced so each lands after its page has finished typing: a press while text is still
 // typing is ignored, which would shift every later answer. The town's walkers only pace up
 // and down off this path, so nothing stands in the way; the run is seeded all the same.
-constexpr const char* kRoute = R"(# title: New Game
+constexpr const char* kToTheElder = R"(# title: New Game
 450 decision
 # the opening scene: three messages under the old map and the dusk tint
 720 decision
@@ -46,7 +46,10 @@ constexpr const char* kRoute = R"(# title: New Game
 1366 decision
 1486 decision
 1606 decision
-# back round the well and down the lane to the south exit (zoom out, fade in)
+)";
+
+// From the elder on to the end of the quest.
+constexpr const char* kQuest = R"(# back round the well and down the lane to the south exit (zoom out, fade in)
 1726-1757 right
 1758-1805 down
 1806-1813 right
@@ -105,6 +108,28 @@ constexpr const char* kRoute = R"(# title: New Game
 4982 decision
 )";
 
+// From the elder into the inn instead: the shop and the inn, run by choices and gold checks.
+constexpr const char* kShopAndInn = R"(# east along the path to the inn and in at its door
+1726-1733 down
+1734-1845 right
+1846-1861 up
+# to the shop counter: ask, take the second choice (an apple for 5 gold), read the thanks
+2012-2027 up
+2028-2059 right
+2060 up
+2068 decision
+2188 down
+2208 decision
+2328 decision
+# along the counter to the innkeeper: stay the night for 10 gold (the screen fades out and
+# in again), read the morning greeting
+2448-2511 left
+2512 up
+2520 decision
+2640 decision
+2960 decision
+)";
+
 // Milestones of the route: the tick a run stops at (a few ticks before the next leg's first
 // key, so the party stands still), and what the dump must show then.
 constexpr int kOpeningDone = 1224;   // standing at the start, the opening seen
@@ -119,7 +144,8 @@ class DemoPlayThrough : public ::testing::Test {
   static void SetUpTestSuite() {
     work_ = fs::path(::testing::TempDir()) / ("demo_play_through_" + std::to_string(::getpid()));
     fs::create_directories(work_);
-    std::ofstream(work_ / "route.txt") << kRoute;
+    std::ofstream(work_ / "route.txt") << kToTheElder << kQuest;
+    std::ofstream(work_ / "inn.txt") << kToTheElder << kShopAndInn;
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
@@ -127,12 +153,12 @@ class DemoPlayThrough : public ::testing::Test {
   }
 
   // Plays the route up to the end of tick `frames` and returns the state dump then.
-  static json PlayUntil(int frames, const std::string& extra = "") {
+  static json PlayUntil(int frames, const std::string& extra = "", const std::string& route = "route.txt") {
     const fs::path state = work_ / ("state" + std::to_string(frames) + ".json");
     std::string output;
     std::string command = scenario::Quote(scenario::PlayerPath()) + " --project " +
                           scenario::Quote(ProjectDir().string()) + " --headless --seed 1 --frames " +
-                          std::to_string(frames) + " --input " + scenario::Quote((work_ / "route.txt").string()) +
+                          std::to_string(frames) + " --input " + scenario::Quote((work_ / route).string()) +
                           " --dump-state " + scenario::Quote(state.string()) + " " + extra;
     int status = scenario::RunCommand(command, output);
     EXPECT_EQ(status, 0) << output;
@@ -216,6 +242,25 @@ TEST_F(DemoPlayThrough, TheQuestRunsFromTheTitleToItsEnd) {
     // Nothing is left running: no script waits and the party is still alone.
     EXPECT_EQ(state["TQelgPartyInfo"]["Members"], json::array({1}));
   }
+}
+
+TEST_F(DemoPlayThrough, TheShopSellsAnAppleAndTheInnARoom) {
+  json state = PlayUntil(3080, "", "inn.txt");
+  ASSERT_TRUE(state.contains("TQelgSystem"));
+  EXPECT_EQ(PartyPlace(state), (TPlace{3, 3, 6})) << "in front of the innkeeper's counter";
+  EXPECT_EQ(Gold(state), 50 - 5 - 10);
+  EXPECT_EQ(ItemCount(state, 9), 1) << "the apple";
+  EXPECT_EQ(SwitchesOn(state), (std::vector<int>{1, 4}));
+  // The night is over: the script has ended and the screen is lit again.
+  EXPECT_TRUE(state.value("TQelgScripter", json::object()).value("Frames", json::array()).empty());
+  fs::path shot = work_ / "inn.png";
+  PlayUntil(3080, "--screenshot 3080:" + scenario::Quote(shot.string()), "inn.txt");
+  TGlimraBitmap picture;
+  LoadImageFile(picture, shot.string());
+  int64_t light = 0;
+  for (int y = 0; y < picture.Height; ++y)
+    for (size_t x = 0; x < picture.RowBytes(); ++x) light += picture.ScanLine(y)[x];
+  EXPECT_GT(light / (int64_t{picture.Width} * picture.Height * 3), 40) << "the screen stayed dark after the night";
 }
 
 TEST_F(DemoPlayThrough, TheEndingScenesEffectsAreGoneAfterwards) {
