@@ -48,7 +48,11 @@ void RenderMap(const TRenderMapArgs& args) {
   int32_t x = start.PartyX, y = start.PartyY;
   if (start.PartyMapId != args.MapId) {
     TQelMap map;
-    map.LoadMap(args.MapId);
+    try {
+      map.LoadMap(args.MapId);
+    } catch (const std::exception& e) {
+      throw EKelvastError("Map " + std::to_string(args.MapId) + ": " + e.what());
+    }
     x = map.Width / 2;
     y = map.Height / 2;
   }

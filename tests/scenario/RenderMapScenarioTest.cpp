@@ -70,7 +70,7 @@ json Event(int id, int x, int y, int moveType) {
 
 // Map 1: the party starts at (4, 4); a still event at (15, 3), a random walker at (10, 10), and an event at
 // (2, 12) under the star tile. Map 2: plain. Map 3 uses chipset 2, whose picture is missing; map 4 names
-// chipset 9, which does not exist; map 5 is in the tree without a file.
+// chipset 9, which does not exist; map 5 is in the tree without a file; map 6's file is not a map.
 TScenario RenderGame() {
   TScenario game("render-map");
   std::vector<int> upperPassage(144, 15);
@@ -79,7 +79,7 @@ TScenario RenderGame() {
                                {{"Id", 2}, {"Name", "Lost"}, {"GraphicName", "Nowhere"}}});
   json actors = json::array({{{"Id", 1}, {"Name", "Hero"}, {"InitialLevel", 1}, {"MaxLevel", 50}, {"CharsetName", "Hero"}}});
   game.WriteSource("Database.json", HeroDatabase({{"TQelPlayer", actors}, {"TQelChipSet", chipSets}}));
-  game.WriteSource("MapTree.json", MapTreeStartingAt(5, 4, 4));
+  game.WriteSource("MapTree.json", MapTreeStartingAt(6, 4, 4));
   json upper = Layer(20, 15, 10000);
   upper[12][2] = 10001;
   game.WriteSource("Map0001.json", PlainMap(json::array({Event(1, 15, 3, 0), Event(2, 10, 10, 1), Event(3, 2, 12, 0)}),
@@ -91,6 +91,7 @@ TScenario RenderGame() {
   WriteChipSet(game);
   WriteCharSets(game);
   EXPECT_EQ(game.Build(), 0);
+  std::ofstream(game.Project() / "Map0006.qmu") << "not a map";
   return game;
 }
 
@@ -198,7 +199,8 @@ TEST(RenderMapTool, ABadFolderAMissingMapOrAMissingChipSetIsAClearError) {
       {game.Path("nowhere"), 1, "Not a folder"},
       {game.Source(), 1, "Not a project folder (no Kelvast.qdb)"},
       {game.Project(), 0, "Map ids start at 1"},
-      {game.Project(), 6, "Map 6 is not in the map tree"},
+      {game.Project(), 9, "Map 9 is not in the map tree"},
+      {game.Project(), 6, "Map 6: "},
       {game.Project(), 5, "Map 5 has no file Map0005.qmu"},
       {game.Project(), 3, "Nowhere"},
       {game.Project(), 4, "Map 4: "},
