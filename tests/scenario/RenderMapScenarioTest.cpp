@@ -213,6 +213,25 @@ TEST(RenderMapTool, ABadFolderAMissingMapOrAMissingChipSetIsAClearError) {
   }
 }
 
+TEST(RenderMapTool, AMapWithoutAChipSetPictureShowsItsPanorama) {
+  // A chipset with no picture lets every cell through to the panorama: stripes of ten pixels, each its own colour.
+  TScenario game("render-map-panorama");
+  game.WriteSource("Database.json", HeroDatabase());
+  game.WriteSource("MapTree.json", MapTreeStartingAt(1, 5, 7));
+  game.WriteSource("Map0001.json", PlainMap(json::array(), {{"PanoramaEnabled", 1}, {"PanoramaName", "Sky"}}));
+  game.WriteIni();
+  std::vector<uint8_t> pixels(320 * 240);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 320 / 10 % kColors.size());
+  WritePng(game.Path("Sky.png"), 320, 240, pixels);
+  game.AddMedia(game.Path("Sky.png"), "Panorama");
+  ASSERT_EQ(game.Build(), 0);
+  const fs::path out = game.Path("sky.png");
+  TRender render = RenderMap(game.Project(), 1, out);
+  ASSERT_EQ(render.ExitCode, 0) << render.Output;
+  TPicture picture(out);
+  for (int32_t x = 0; x < 320; x += 10) EXPECT_EQ(picture.At(x + 5, 20), kColors[static_cast<size_t>(x / 10) % kColors.size()]) << x;
+}
+
 // The demo game, when it is built.
 const fs::path kDemo = fs::path(KELVAST_BINARY_DIR) / "demo" / "project";
 
