@@ -3,6 +3,7 @@
 // use only commands the interpreter carries out, and the player runs it headless from the
 // title into a new game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -258,7 +259,7 @@ TEST_F(DemoGame, EveryScriptLineIsACommandThePlayerCarriesOut) {
 // The player on the built game: the logos, the title, and with the decision key a new
 // game on the first map, with the opening scene's switch still off while it plays.
 TEST_F(DemoGame, PlayerReachesTheTitleAndStartsANewGame) {
-  fs::path work = fs::path(::testing::TempDir()) / "demo_game_run";
+  fs::path work = fs::path(::testing::TempDir()) / ("demo_game_run_" + std::to_string(::getpid()));
   fs::create_directories(work);
   std::ofstream(work / "input.txt") << "# the title's command window takes keys from about tick 440\n450 decision\n";
   const std::string player = scenario::PlayerPath();
@@ -279,6 +280,7 @@ TEST_F(DemoGame, PlayerReachesTheTitleAndStartsANewGame) {
 
   auto started = run(520, "--input " + scenario::Quote((work / "input.txt").string()));
   EXPECT_EQ(started["Scene"], 0) << "the new game did not reach the field";
+  fs::remove_all(work);
 }
 
 }  // namespace
