@@ -134,7 +134,7 @@ TEST_F(DataToolTest, ErrorsPrintTheMessageAndExitNonZero) {
     std::string message;
   } cases[] = {
       {"dump " + Path("bad.qdb"), EStreamReadError::kMessage},
-      {"dump " + Path("magic.qmu"), EStreamReadError::kMessage},
+      {"dump " + Path("magic.qmu"), "Not a data or save file"},
       {"dump " + Path("missing.qmu"), "missing.qmu"},
       {"build " + Path("unknown.json") + " " + Path("out.qmu"), "Unknown field \"Colour\" in TQelMap"},
       {"build " + Path("wide.json") + " " + Path("out.qmu"), "TQelMap.Width must be 1..10000"},
