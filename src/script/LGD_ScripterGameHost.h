@@ -33,6 +33,9 @@ class TGameScripterHost : public TScripterHost {
   void CloseMessage() override;
   int32_t PoolCount() override;
   std::string PoolPop() override;
+  bool InnCheckPending() override;
+  void FinishInnCheck() override;
+  void MessageAskInn(int32_t price, const TBranchTarget& target) override;
 
   bool TakeStartedEvent(TStartedEvent& event) override;
   bool EventErased(int32_t eventId) override;
@@ -114,6 +117,11 @@ class TGameScripterHost : public TScripterHost {
   // The frame count of the animation started, so a waiting script resumes as it ends.
   int32_t ShowMapAnimation(int32_t animationId, int32_t targetCode, bool wholeScreen) override;
 
+  // The field's fade: the battle scene, which would fade in battle, is not built yet.
+  void FadeOutScene(double step) override;
+  // Unwinds the main loop through the display's reset.
+  void ReturnToTitle() override;
+
   bool MapUnchangedSinceSave() override;
   bool DatabaseUnchangedSinceSave() override;
 
@@ -128,6 +136,8 @@ class TGameScripterHost : public TScripterHost {
   static constexpr uint8_t kNoAnswer = 255;
   uint8_t choiceAnswer_ = kNoAnswer;
   TBranchTarget choiceTarget_;
+  // The inn line's result byte, read by the follow-up once its question has closed.
+  TBranchTarget innTarget_;
   int32_t parallelMapId_ = 0;
   std::map<int32_t, std::unique_ptr<TQelgRegularScripter>> parallel_;
 };

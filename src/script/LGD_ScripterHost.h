@@ -107,6 +107,11 @@ class TScripterHost {
   // the stay was chosen, take the price and rest.
   virtual bool InnCheckPending() { return false; }
   virtual void FinishInnCheck() {}
+  // Marks the window for the inn check, with the answer going to `target`: the
+  // window refuses the stay choice (0) while the party has less gold than the
+  // price, and cancel answers the second choice. At price 0 no window is asked
+  // anything and the follow-up finds the answer already there.
+  virtual void MessageAskInn(int32_t price, const TBranchTarget& target) { (void)price; (void)target; }
 
   // ---- Map events ----
   // The first map event in list order that is Started: its Started flag is
@@ -244,6 +249,13 @@ class TScripterHost {
   }
   virtual void MovePicture(int32_t id, const TScriptPictureLook& look, int32_t frames) { (void)id; (void)look; (void)frames; }
   virtual void ErasePicture(int32_t id) { (void)id; }
+
+  // ---- Scenes ----
+  // The scene in force fades the screen to black by `step` a frame.
+  virtual void FadeOutScene(double step) { (void)step; }
+  // Music and sounds stop and the game starts over from its reset and the
+  // title; in a running game this does not return.
+  virtual void ReturnToTitle() {}
 
   // ---- Saved state ----
   // The map file has not been saved since the game was (the interpreter's frames still fit it).

@@ -1,0 +1,94 @@
+// Scene commands end to end: a night at the inn paid from the party's gold, the game over and the return to the title.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Scenario.h"
+
+namespace kelvast::scenario {
+namespace {
+
+json Line(int code, int indent, std::vector<int> params, const std::string& text = "") {
+  return json::array({code, indent, text, params});
+}
+json SwitchOn(int id, int indent = 0) { return Line(10210, indent, {0, id, 0, 0}); }
+json AddConst(int variable, int value, int indent = 0) { return Line(10220, indent, {0, variable, 0, 1, 0, value}); }
+
+bool Switch(const json& state, int id) {
+  const json& values = state["TQelgSystem"].value("Switches", json::array());
+  return values.is_array() && static_cast<int>(values.size()) >= id &&
+         values[static_cast<size_t>(id - 1)].get<int32_t>() != 0;
+}
+
+// A game whose map has one event that starts by itself, runs `script` and erases itself.
+TScenario SceneGame(const std::string& name, json script, const json& databaseLists = json::object()) {
+  TScenario game(name);
+  game.WriteSource("Database.json", HeroDatabase(databaseLists));
+  game.WriteSource("MapTree.json", MapTreeStartingAt(1, 5, 7));
+  script.push_back(Line(12320, 0, {}));
+  script.push_back(Line(0, 0, {}));
+  json page = {{"Id", 1}, {"Trigger", 3}, {"Script", script}};
+  json event = {{"Id", 1}, {"Name", "Keeper"}, {"X", 2}, {"Y", 2}, {"Pages", json::array({page})}};
+  game.WriteSource("Map0001.json", PlainMap(json::array({event})));
+  game.WriteIni();
+  EXPECT_EQ(game.Build(), 0);
+  return game;
+}
+
+// Test play skips the logos; the title takes the decision key at frame 90 and
+// the field's first frame comes at about tick 192.
+constexpr const char* kNewGame = "90 decision\n";
+
+json HeroState(const json& state) {
+  for (const json& actor : state.value("TQelgPlayer", json::array()))
+    if (actor.value("Id", 0) == 1) return actor;
+  return json::object();
+}
+
+TEST(SceneCommandsScenario, AnInnOfTenGoldRestsThePartyOrBuzzesOrIsDeclined) {
+  // The hero's max HP is 40 at level 1; the vocabulary's first inn greets with the price.
+  json words = {{"Currency", "G"},
+                {"GreetingA", json::array({"A room is ", ""})},
+                {"GreetingB", json::array({" a night.", ""})},
+                {"GreetingC", json::array({"Will you stay?", ""})},
+                {"StayChoice", json::array({"Stay", ""})},
+                {"CancelChoice", json::array({"Leave", ""})}};
+  json lists = {{"TQelVocabulary", words}};
+  struct Case {
+    const char* what;
+    int gold;
+    std::string keys;  // after the title's decision
+    int goldAfter;
+    bool stay;
+    bool waiting;  // the question is still up at the end
+  } cases[] = {
+      {"30 gold, stay", 30, "300 decision\n", 20, true, false},
+      {"30 gold, decline", 30, "300 down\n310 decision\n", 30, false, false},
+      {"30 gold, cancel", 30, "300 cancel\n", 30, false, false},
+      {"5 gold, the stay buzzes and the window stays", 5, "300 decision\n", 5, false, true},
+      {"5 gold, the stay buzzes, then decline", 5, "300 decision\n320 down\n330 decision\n", 5, false, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Gold, the hero hurt by 30 HP, the inn of price 10: stay sets switch 1, decline switch 2.
+    json script = json::array({Line(10310, 0, {0, 0, c.gold}), Line(10460, 0, {0, 0, 1, 0, 30, 0}),
+                               AddConst(1, 1), Line(10730, 0, {0, 10}), Line(20730, 0, {}), SwitchOn(1, 1),
+                               Line(20731, 0, {}), SwitchOn(2, 1), Line(20732, 0, {}), SwitchOn(3)});
+    TScenario game = SceneGame("inn" + std::to_string(n++), script, lists);
+    auto run = game.Play({"--frames", "520", "TestPlay"}, std::string(kNewGame) + c.keys);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    ASSERT_EQ(run.State["Scene"], 0) << run.Output;
+    ASSERT_EQ(StateVariable(run.State, 1), 1) << "the event ran";
+    EXPECT_EQ(run.State["TQelgPartyInfo"].value("Gold", -1), c.goldAfter);
+    EXPECT_EQ(Switch(run.State, 1), c.stay);
+    EXPECT_EQ(Switch(run.State, 2), !c.stay && !c.waiting);
+    EXPECT_EQ(Switch(run.State, 3), !c.waiting);
+    EXPECT_EQ(run.State["TQelgScripter"].value("WaitingMessage", 0), c.waiting ? 1 : 0);
+    // The dump leaves out a value a new hero has: HP absent is the full 40.
+    EXPECT_EQ(HeroState(run.State).value("HP", 40), c.stay ? 40 : 10) << HeroState(run.State).dump();
+  }
+}
+
+}  // namespace
+}  // namespace kelvast::scenario
