@@ -14,6 +14,7 @@
 #include "platform/MultiInput.h"
 #include "platform/SystemFont.h"
 #include "shell/GameLinks.h"
+#include "shell/GameObjects.h"
 #include "shell/Globals.h"
 #include "shell/LGD_SaveData.h"
 #include "shell/MessageWindow.h"
@@ -40,24 +41,7 @@ TToolGame::TToolGame(const std::string& projectFolder) {
   Input = input_.get();
   display_->SetInputSink(input_.get());
 
-  mapTree_ = std::make_unique<TQelMapTree>();
-  kelvast::MapTree = mapTree_.get();
-  mapData_ = std::make_unique<TQelMap>();
-  MapData = mapData_.get();
-  mapTree_->Load();
-  DataBase().Load();
-
-  systemGraphic_ = std::make_unique<TQelSystemGraphic>(&SystemFont());
-  SystemGraphic = systemGraphic_.get();
-  windowSounds_ = std::make_unique<TSystemWindowSounds>();
-  GameWindowEnvironment = TWindowEnvironment{SystemGraphic, &input_->Repeat, &display_->Board, windowSounds_.get()};
-
-  saveData_ = std::make_unique<TQelgSaveData>();
-  saveData_->Reset();
-  messagePool_ = std::make_unique<TQelMessagePool>();
-  MessagePool = messagePool_.get();
-  messageWindow_ = std::make_unique<TQelMessageWindow>(GameWindowEnvironment);
-  MessageWindow = messageWindow_.get();
+  objects_.Create(*display_, *input_);
   field_ = std::make_unique<TQelFieldScene>(*display_, *input_);
   FieldScene = field_.get();
   ConnectGameLinks();
@@ -75,20 +59,20 @@ TToolGame::~TToolGame() {
   Input = nullptr;
   kelvast::MapTree = nullptr;
   MapData = nullptr;
-  saveData_.reset();
+  objects_.State.reset();
   field_.reset();
-  messageWindow_.reset();
-  messagePool_.reset();
-  windowSounds_.reset();
-  systemGraphic_.reset();
-  mapData_.reset();
-  mapTree_.reset();
+  objects_.Window.reset();
+  objects_.Pool.reset();
+  objects_.Sounds.reset();
+  objects_.Graphic.reset();
+  objects_.Map.reset();
+  objects_.Tree.reset();
   input_.reset();
   display_.reset();
 }
 
 void TToolGame::StartOnMap(int32_t mapId, int32_t x, int32_t y) {
-  saveData_->Reset();
+  objects_.State->Reset();
   // A dark screen: the teleport neither erases nor shows with a transition.
   display_->Board.Brightness = 0;
   try {

@@ -5,18 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "shell/GameObjects.h"
+
 namespace kelvast {
 class TGlimraBoard;
 class TGlimraDraw;
 class TMultiInput;
-class TQelMapTree;
-class TQelMap;
-class TQelgSaveData;
 class TQelFieldScene;
-class TQelSystemGraphic;
-class TSystemWindowSounds;
-class TQelMessagePool;
-class TQelMessageWindow;
 }  // namespace kelvast
 
 namespace kelvast::tool {
@@ -34,11 +29,11 @@ class TToolGame {
   TToolGame(const TToolGame&) = delete;
   TToolGame& operator=(const TToolGame&) = delete;
 
-  TQelgSaveData& State() { return *saveData_; }
+  TQelgSaveData& State() { return *objects_.State; }
   TQelFieldScene& Field() { return *field_; }
   // The logical screen the field scene draws on.
   TGlimraBoard& Board();
-  const TQelMapTree& Tree() const { return *mapTree_; }
+  const TQelMapTree& Tree() const { return *objects_.Tree; }
 
   // A new game whose party stands on map `mapId` at (x, y), set up as a teleport
   // onto a dark screen does it (one world step of the events included); the screen
@@ -50,13 +45,7 @@ class TToolGame {
  private:
   std::unique_ptr<TGlimraDraw> display_;
   std::unique_ptr<TMultiInput> input_;
-  std::unique_ptr<TQelMapTree> mapTree_;
-  std::unique_ptr<TQelMap> mapData_;
-  std::unique_ptr<TQelSystemGraphic> systemGraphic_;
-  std::unique_ptr<TSystemWindowSounds> windowSounds_;
-  std::unique_ptr<TQelgSaveData> saveData_;
-  std::unique_ptr<TQelMessagePool> messagePool_;
-  std::unique_ptr<TQelMessageWindow> messageWindow_;
+  TGameObjects objects_;
   std::unique_ptr<TQelFieldScene> field_;
 };
 

@@ -29,6 +29,7 @@
 #include "shell/LS_GameOver.h"
 #include "shell/LS_Title.h"
 #include "shell/GameLinks.h"
+#include "shell/GameObjects.h"
 #include "shell/MessageWindow.h"
 #include "world/LS_Field.h"
 #include "shell/WindowEnvironment.h"
@@ -63,15 +64,15 @@ TQelGameMain::~TQelGameMain() {
   GameWindowEnvironment = TWindowEnvironment{};
   if (sonell_) sonell_->Release();
   input_.reset();
-  mapData_.reset();
-  mapTree_.reset();
-  saveData_.reset();
+  objects_.Map.reset();
+  objects_.Tree.reset();
+  objects_.State.reset();
   DisconnectGameLinks();
   FieldScene = nullptr;
   MessagePool = nullptr;
   MessageWindow = nullptr;
-  messagePool_.reset();
-  messageWindow_.reset();
+  objects_.Pool.reset();
+  objects_.Window.reset();
   for (auto& scene : scenes_) scene.reset();
 }
 
@@ -119,29 +120,12 @@ void TQelGameMain::FormShow() {
   Input = input_.get();
   display_->SetInputSink(input_.get());
 
-  mapTree_ = std::make_unique<TQelMapTree>();
-  MapTree = mapTree_.get();
-  mapData_ = std::make_unique<TQelMap>();
-  MapData = mapData_.get();
-  mapTree_->Load();
-  DataBase().Load();
-
-  systemGraphic_ = std::make_unique<TQelSystemGraphic>(&SystemFont());
-  SystemGraphic = systemGraphic_.get();
-  windowSounds_ = std::make_unique<TSystemWindowSounds>();
-  GameWindowEnvironment = TWindowEnvironment{SystemGraphic, &input_->Repeat, &display_->Board, windowSounds_.get()};
-
-  saveData_ = std::make_unique<TQelgSaveData>();
-  saveData_->Reset();
-  messagePool_ = std::make_unique<TQelMessagePool>();
-  MessagePool = messagePool_.get();
-  messageWindow_ = std::make_unique<TQelMessageWindow>(GameWindowEnvironment);
-  MessageWindow = messageWindow_.get();
+  objects_.Create(*display_, *input_);
   auto field = std::make_unique<TQelFieldScene>(*display_, *input_);
   FieldScene = field.get();
   scenes_[0] = std::move(field);
   // A new game moves the party to the start at once, and the first map fades in from the title's update.
-  saveData_->OnMoveParty = [](int32_t mapId, int32_t x, int32_t y) {
+  objects_.State->OnMoveParty = [](int32_t mapId, int32_t x, int32_t y) {
     FieldScene->RequestTeleport(mapId, x, y);
     FieldScene->ProcessTeleport();
   };
@@ -180,9 +164,9 @@ void TQelGameMain::ResetGame() {
   display_->Board.Clear();
   display_->Board.Brightness = 0;
   display_->Present();
-  saveData_->Reset();
-  messagePool_->Clear();
-  messageWindow_->Release();
+  objects_.State->Reset();
+  objects_.Pool->Clear();
+  objects_.Window->Release();
   for (int32_t index = 0; index < 8; ++index)
     if (TQelScene* scene = SceneAt(index)) scene->Reset();
   // Holding the reset key keeps the screen black until it is let go.
@@ -193,7 +177,7 @@ void TQelGameMain::ResetGame() {
   } else if (options_.LoadSlot > 0) {
     // --load-slot: the game continues from the save, on the map, instead of the title.
     int32_t slot = std::exchange(options_.LoadSlot, 0);
-    if (!saveData_->Load(slot)) throw EKelvastError("Save slot " + std::to_string(slot) + " holds no game");
+    if (!objects_.State->Load(slot)) throw EKelvastError("Save slot " + std::to_string(slot) + " holds no game");
     GameSystem->Scene = 0;
   } else {
     GameSystem->Scene = 6;
@@ -249,8 +233,8 @@ void TQelGameMain::InstallRunHooks() {
 }
 
 void TQelGameMain::WriteStateDump() {
-  if (options_.DumpState.empty() || !saveData_) return;
-  auto document = saveData_->ToJson();
+  if (options_.DumpState.empty() || !objects_.State) return;
+  auto document = objects_.State->ToJson();
   document["Scene"] = GameSystem ? GameSystem->Scene : 0;
   document["FrameCount"] = GameSystem ? GameSystem->FrameCount : 0;
   std::ofstream out(options_.DumpState);

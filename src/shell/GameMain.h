@@ -9,19 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "shell/GameObjects.h"
+
 namespace kelvast {
 
 class TGlimraDraw;
 class TMultiInput;
 class TSonell;
-class TQelMapTree;
-class TQelMap;
-class TQelgSaveData;
-class TQelSystemGraphic;
 class TQelScene;
-class TSystemWindowSounds;
-class TQelMessagePool;
-class TQelMessageWindow;
 
 // The four command-line words, compared whole and case-sensitively.
 struct TCommandLine {
@@ -72,15 +67,9 @@ class TQelGameMain {
 
   TPlayerOptions options_;
   std::unique_ptr<TGlimraDraw> display_;
-  std::unique_ptr<TSystemWindowSounds> windowSounds_;
-  std::unique_ptr<TQelSystemGraphic> systemGraphic_;
   std::unique_ptr<TSonell> sonell_;
   std::unique_ptr<TMultiInput> input_;
-  std::unique_ptr<TQelMapTree> mapTree_;
-  std::unique_ptr<TQelMap> mapData_;
-  std::unique_ptr<TQelgSaveData> saveData_;
-  std::unique_ptr<TQelMessagePool> messagePool_;
-  std::unique_ptr<TQelMessageWindow> messageWindow_;
+  TGameObjects objects_;
   std::array<std::unique_ptr<TQelScene>, 9> scenes_;
   bool closed_ = false;
 };
