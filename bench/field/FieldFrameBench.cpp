@@ -24,6 +24,8 @@
 #include "world/LGD_Ship.h"
 #include "world/LS_Field.h"
 
+#include "common/BenchSheets.h"
+
 namespace kelvast {
 namespace {
 
@@ -31,45 +33,6 @@ constexpr int32_t kSide = 500;
 constexpr int32_t kEvents = 200;
 constexpr int32_t kPartyX = 250, kPartyY = 250;
 const std::array<std::string, 4> kSheetNames{"Hero", "Town", "Beasts", "Things"};
-
-void FillPalette(TGlimraSheet& sheet, uint32_t seed) {
-  std::mt19937 random(seed);
-  for (int32_t i = 0; i < 256; ++i)
-    sheet.SetPaletteEntry(i, static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
-                          static_cast<uint8_t>(random()));
-  sheet.UpdateColorTable();
-}
-
-// Opaque ground kinds; each upper tile one round object on a see-through ground, like a real chipset.
-TGlimraSheet ChipSetSheet() {
-  TGlimraSheet sheet;
-  sheet.SetSize(TQelChipSetGraphic::kSheetWidth, TQelChipSetGraphic::kSheetHeight);
-  std::mt19937 random(1);
-  for (int32_t y = 0; y < sheet.Height(); ++y)
-    for (int32_t x = 0; x < sheet.Width(); ++x) sheet.ScanLine(y)[x] = static_cast<uint8_t>(1 + random() % 255);
-  for (int32_t t = 0; t < 144; ++t) {
-    const TPoint origin = TQelChipSetGraphic::UpperTileOrigin(t);
-    const int32_t radius = 3 + t % 6;
-    for (int32_t y = 0; y < 16; ++y)
-      for (int32_t x = 0; x < 16; ++x)
-        if ((2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15) > 4 * radius * radius)
-          sheet.ScanLine(origin.Y + y)[origin.X + x] = 0;
-  }
-  FillPalette(sheet, 2);
-  return sheet;
-}
-
-// Characters 24 x 32 with see-through margins.
-TGlimraSheet CharSetSheet(uint32_t seed) {
-  TGlimraSheet sheet;
-  sheet.SetSize(288, 256);
-  std::mt19937 random(seed);
-  for (int32_t y = 0; y < 256; ++y)
-    for (int32_t x = 0; x < 288; ++x)
-      sheet.ScanLine(y)[x] = (x % 24 < 4 || x % 24 >= 20) ? 0 : static_cast<uint8_t>(1 + random() % 255);
-  FillPalette(sheet, seed + 1);
-  return sheet;
-}
 
 // The game objects a field frame touches, pointed at by the program's globals while it lives.
 struct TFieldWorld {
@@ -104,10 +67,10 @@ struct TFieldWorld {
     SeedRandom(1);
     // The pictures are in memory: the sheets under the pages' names, the chipset's under its own record.
     for (size_t i = 0; i < kSheetNames.size(); ++i)
-      Field.CharSetGraphic.AddSheet(kSheetNames[i], CharSetSheet(static_cast<uint32_t>(10 + i)));
+      Field.CharSetGraphic.AddSheet(kSheetNames[i], bench::CharSetSheet(static_cast<uint32_t>(10 + i)));
     GameMap.MapLoader = [this](int32_t id) { Map.Id = id; };
     Party.SetPosition(1, kPartyX, kPartyY);
-    Field.ChipSetGraphic.LoadSheet(ChipSetSheet(), "Bench");
+    Field.ChipSetGraphic.LoadSheet(bench::ChipSetSheet(), "Bench");
     Field.ChipSetGraphic.ChipSet = GameMap.ChipSet;
     Display.Board.Brightness = 100;
   }

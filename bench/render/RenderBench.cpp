@@ -14,50 +14,13 @@
 #include "graphics/GR_ChipSet.h"
 #include "graphics/GR_ChipSetLayers.h"
 
+#include "common/BenchSheets.h"
+
 namespace kelvast {
 namespace {
 
 constexpr int32_t kMapSide = 100;
 constexpr int32_t kSprites = 200;
-
-void FillPalette(TGlimraSheet& sheet, uint32_t seed) {
-  std::mt19937 random(seed);
-  for (int32_t i = 0; i < 256; ++i)
-    sheet.SetPaletteEntry(i, static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
-                          static_cast<uint8_t>(random()));
-  sheet.UpdateColorTable();
-}
-
-// A chipset whose lower kinds are opaque and whose upper tiles are each one
-// round object on a see-through ground, like a real one.
-TGlimraSheet BenchChipSet() {
-  TGlimraSheet sheet;
-  sheet.SetSize(480, 256);
-  std::mt19937 random(1);
-  for (int32_t y = 0; y < 256; ++y)
-    for (int32_t x = 0; x < 480; ++x) sheet.ScanLine(y)[x] = static_cast<uint8_t>(1 + random() % 255);
-  for (int32_t t = 0; t < 144; ++t) {
-    const TPoint origin = TQelChipSetGraphic::UpperTileOrigin(t);
-    const int32_t radius = 3 + t % 6;
-    for (int32_t y = 0; y < 16; ++y)
-      for (int32_t x = 0; x < 16; ++x)
-        if ((2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15) > 4 * radius * radius)
-          sheet.ScanLine(origin.Y + y)[origin.X + x] = 0;
-  }
-  FillPalette(sheet, 2);
-  return sheet;
-}
-
-TGlimraSheet BenchCharSet(uint32_t seed) {
-  TGlimraSheet sheet;
-  sheet.SetSize(288, 256);
-  std::mt19937 random(seed);
-  for (int32_t y = 0; y < 256; ++y)
-    for (int32_t x = 0; x < 288; ++x)
-      sheet.ScanLine(y)[x] = (x % 24 < 4 || x % 24 >= 20) ? 0 : static_cast<uint8_t>(1 + random() % 255);
-  FillPalette(sheet, seed + 1);
-  return sheet;
-}
 
 struct TScene {
   TQelChipSetItem Record;
@@ -90,12 +53,12 @@ struct TScene {
         Map.UpperLayer.SetTileAt(x, y, static_cast<uint16_t>(random() % 2 ? 10001 + random() % 143 : 10000));
       }
     for (int32_t t = 1; t < 144; t += 5) Record.UpperPassability[static_cast<size_t>(t)] |= kChipAbove;
-    ChipSet.LoadSheet(BenchChipSet(), "Bench");
+    ChipSet.LoadSheet(bench::ChipSetSheet(), "Bench");
     ChipSet.SetTransparent(true);
     ChipSet.ChipSet = &Record;
 
     for (size_t i = 0; i < SheetNames.size(); ++i)
-      CharSet.AddSheet(SheetNames[i], BenchCharSet(static_cast<uint32_t>(10 + i)));
+      CharSet.AddSheet(SheetNames[i], bench::CharSetSheet(static_cast<uint32_t>(10 + i)));
     CharSet.Transparent = true;
     for (int32_t i = 0; i < kSprites; ++i) {
       TQelSprite sprite;
