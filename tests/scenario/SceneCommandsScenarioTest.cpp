@@ -90,5 +90,49 @@ TEST(SceneCommandsScenario, AnInnOfTenGoldRestsThePartyOrBuzzesOrIsDeclined) {
   }
 }
 
+// A message, then the scene command, then a call of a common event the game lacks,
+// which would stop the player with an error if anything after the command ran.
+json HandOverScript(int code) {
+  return json::array({AddConst(1, 1), Line(10110, 0, {}, "Farewell"), Line(code, 0, {}), Line(12330, 0, {0, 99})});
+}
+
+TEST(SceneCommandsScenario, GameOverWaitsForTheMessageThenShowsTheGameOverSceneWhichLeadsToTheTitle) {
+  TScenario game = SceneGame("game-over", HandOverScript(12420));
+  // The message closes at 260, the field fades out, and a key ends the game-over scene.
+  const std::string keys = std::string(kNewGame) + "260 decision\n520 decision\n";
+  struct Probe {
+    int frames;
+    int scene;
+  } probes[] = {{255, 0}, {420, 7}, {760, 6}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.frames);
+    auto run = game.Play({"--frames", std::to_string(p.frames), "TestPlay"}, keys);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(run.State["Scene"], p.scene);
+    if (p.scene == 0) {
+      EXPECT_EQ(run.State["TQelgScripter"].value("WaitingMessage", 0), 1) << "the message is still up";
+    }
+    if (p.scene == 7) EXPECT_EQ(StateVariable(run.State, 1), 1) << "the game state is kept until the reset";
+    if (p.scene == 6) EXPECT_EQ(StateVariable(run.State, 1), 0) << "the title comes with the game reset";
+  }
+}
+
+TEST(SceneCommandsScenario, ReturnToTitleWaitsForTheMessageThenResetsTheGameToTheTitle) {
+  TScenario game = SceneGame("return-to-title", HandOverScript(12510));
+  const std::string keys = std::string(kNewGame) + "260 decision\n";
+  auto waiting = game.Play({"--frames", "255", "TestPlay"}, keys);
+  ASSERT_EQ(waiting.ExitCode, 0) << waiting.Output;
+  EXPECT_EQ(waiting.State["Scene"], 0);
+  EXPECT_EQ(StateVariable(waiting.State, 1), 1);
+  EXPECT_EQ(waiting.State["TQelgScripter"].value("WaitingMessage", 0), 1) << "the message is still up";
+
+  auto run = game.Play({"--frames", "400", "TestPlay"}, keys);
+  ASSERT_EQ(run.ExitCode, 0) << "a line after the return ran: " << run.Output;
+  EXPECT_EQ(run.State["Scene"], 6);
+  EXPECT_EQ(StateVariable(run.State, 1), 0) << "the game was reset";
+  // The frame count starts over with the reset, some 140 frames before the end of the run.
+  EXPECT_LT(run.State.value("FrameCount", 1000), 160);
+}
+
 }  // namespace
 }  // namespace kelvast::scenario
