@@ -56,24 +56,26 @@ TEST(SceneCommandsScenario, AnInnOfTenGoldRestsThePartyOrBuzzesOrIsDeclined) {
   json lists = {{"TQelVocabulary", words}};
   struct Case {
     const char* what;
+    int price;
     int gold;
     std::string keys;  // after the title's decision
     int goldAfter;
     bool stay;
     bool waiting;  // the question is still up at the end
   } cases[] = {
-      {"30 gold, stay", 30, "300 decision\n", 20, true, false},
-      {"30 gold, decline", 30, "300 down\n310 decision\n", 30, false, false},
-      {"30 gold, cancel", 30, "300 cancel\n", 30, false, false},
-      {"5 gold, the stay buzzes and the window stays", 5, "300 decision\n", 5, false, true},
-      {"5 gold, the stay buzzes, then decline", 5, "300 decision\n320 down\n330 decision\n", 5, false, false},
+      {"30 gold, stay", 10, 30, "300 decision\n", 20, true, false},
+      {"30 gold, decline", 10, 30, "300 down\n310 decision\n", 30, false, false},
+      {"30 gold, cancel", 10, 30, "300 cancel\n", 30, false, false},
+      {"5 gold, the stay buzzes and the window stays", 10, 5, "300 decision\n", 5, false, true},
+      {"5 gold, the stay buzzes, then decline", 10, 5, "300 decision\n320 down\n330 decision\n", 5, false, false},
+      {"a free inn rests at once, without a question", 0, 7, "", 7, true, false},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Gold, the hero hurt by 30 HP, the inn of price 10: stay sets switch 1, decline switch 2.
+    // Gold, the hero hurt by 30 HP, the inn: stay sets switch 1, decline switch 2.
     json script = json::array({Line(10310, 0, {0, 0, c.gold}), Line(10460, 0, {0, 0, 1, 0, 30, 0}),
-                               AddConst(1, 1), Line(10730, 0, {0, 10}), Line(20730, 0, {}), SwitchOn(1, 1),
+                               AddConst(1, 1), Line(10730, 0, {0, c.price}), Line(20730, 0, {}), SwitchOn(1, 1),
                                Line(20731, 0, {}), SwitchOn(2, 1), Line(20732, 0, {}), SwitchOn(3)});
     TScenario game = SceneGame("inn" + std::to_string(n++), script, lists);
     auto run = game.Play({"--frames", "520", "TestPlay"}, std::string(kNewGame) + c.keys);
