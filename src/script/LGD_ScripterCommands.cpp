@@ -53,6 +53,8 @@ int32_t NotYetHandledCount(int32_t code) {
   return it == PassedOver().end() ? 0 : it->second;
 }
 
+bool CarriedOut(const TCommandEntry& entry) { return entry.Handler != &NotYetHandled && !entry.PassedOver; }
+
 void RunBranchIf(TScriptCommand& command, int32_t value) {
   if (command.Frame.BranchResult(command.Depth()) != value) command.Frame.SkipToDepth(command.Depth());
 }

@@ -25,6 +25,8 @@ struct TCommandEntry {
   int32_t Code;
   const char* Name;
   TCommandHandler Handler;
+  // Passed over (with a result of its own) until its scene is built.
+  bool PassedOver = false;
 };
 
 // The families. A code absent from every family does nothing.
@@ -46,6 +48,8 @@ const TCommandEntry* FindCommand(int32_t code);
 void NotYetHandled(TScriptCommand& command);
 // How many times a code was passed over that way (for tests).
 int32_t NotYetHandledCount(int32_t code);
+// False for an entry on NotYetHandled or marked as passed over.
+bool CarriedOut(const TCommandEntry& entry);
 
 // Shared by block commands: a branch line runs its body only when the block's
 // result byte at its depth equals `value`; otherwise it skips to the next line at its depth.

@@ -89,8 +89,8 @@ void Branch20731(TScriptCommand& command) { RunBranchIf(command, kInnDecline); }
 std::span<const TCommandEntry> SceneCommands() {
   // Entries on NotYetHandled (or passing over with a result) wait for their scenes.
   static const TCommandEntry entries[] = {
-      {10710, "start battle", PassOverBattle},
-      {10720, "open shop", PassOverShop},
+      {10710, "start battle", PassOverBattle, true},
+      {10720, "open shop", PassOverShop, true},
       {10730, "inn", Inn},
       {10740, "name input", NotYetHandled},
       {11910, "open save menu", NotYetHandled},

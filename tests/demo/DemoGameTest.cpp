@@ -251,7 +251,7 @@ TEST_F(DemoGame, EveryScriptLineIsACommandThePlayerCarriesOut) {
         EXPECT_TRUE(kWithoutCommand.count(line.Code)) << where << ": unknown command " << line.Code;
         continue;
       }
-      EXPECT_NE(entry->Handler, &NotYetHandled) << where << ": " << entry->Name << " is not carried out yet";
+      EXPECT_TRUE(CarriedOut(*entry)) << where << ": " << entry->Name << " is not carried out yet";
     }
   EXPECT_GT(lines, 200u);
 }
