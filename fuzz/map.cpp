@@ -38,10 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TQelMap again;
   again.ReadFromBytes(bytes);
   Check(again.WriteToBytes() == bytes);
+  // JSON holds the decoded routes and scripts, so a number stored in a longer form than
+  // needed comes back in the shortest. Files the editor writes use the shortest forms, and
+  // for those JSON gives back the same bytes.
   if (settled.LowerLayer.Tiles.size() <= 100000) {
-    TQelMap built;
-    RecordFromJson(built, nlohmann::ordered_json::parse(RecordToJson(settled).dump()));
-    Check(built.WriteToBytes() == bytes);
+    auto throughJson = [](TQelMap& from) {
+      TQelMap to;
+      RecordFromJson(to, nlohmann::ordered_json::parse(RecordToJson(from).dump()));
+      return to.WriteToBytes();
+    };
+    auto shortest = throughJson(settled);
+    TQelMap reread;
+    reread.ReadFromBytes(shortest);
+    Check(reread.WriteToBytes() == shortest);
+    Check(throughJson(reread) == shortest);
   }
   return 0;
 }
