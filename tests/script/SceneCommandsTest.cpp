@@ -24,19 +24,6 @@ std::vector<TLine> Nested(int32_t depth, std::vector<TLine> body) {
   return lines;
 }
 
-TQelEventScriptList ScriptOf(const std::vector<TLine>& lines) {
-  TQelEventScriptList script;
-  for (const TLine& l : lines) {
-    TQelEventScriptLine& line = script.Add();
-    line.Code = l.Code;
-    line.Indent = l.Indent;
-    line.Params = l.Params;
-    line.Text = l.Text;
-  }
-  script.Add();
-  return script;
-}
-
 // A battle block (victory switch 1, escape 2, defeat 3), a shop block (a deal 4,
 // no deal 5), then switch 6: the script went on.
 std::vector<TLine> BattleAndShop() {
@@ -66,7 +53,7 @@ TEST_F(SceneCommands, APassedOverBattleRunsNoBranchAndAPassedOverShopTheNoDealBr
       SCOPED_TRACE("depth " + std::to_string(depth) + ", byte left " + std::to_string(stale));
       system_.Reset();
       system_.SetSwitch(10, 1);
-      interpreter_.Start(0, ScriptOf(Nested(depth, BattleAndShop())));
+      interpreter_.Start(0, Script(Nested(depth, BattleAndShop())));
       interpreter_.TopFrame()->BranchResult(depth) = static_cast<uint8_t>(stale);
       Frames(2);
       EXPECT_FALSE(interpreter_.IsRunning());

@@ -6,6 +6,7 @@
 #include <deque>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct TLine {
 };
 
 // A script from lines; an end line (code 0) is added unless the last line is one.
-inline TQelEventScriptList Script(std::initializer_list<TLine> lines) {
+inline TQelEventScriptList Script(std::span<const TLine> lines) {
   TQelEventScriptList script;
   for (const TLine& l : lines) {
     TQelEventScriptLine& line = script.Add();
@@ -42,6 +43,9 @@ inline TQelEventScriptList Script(std::initializer_list<TLine> lines) {
   }
   if (script.Lines.empty() || script.Lines.back().Code != 0) script.Add();
   return script;
+}
+inline TQelEventScriptList Script(std::initializer_list<TLine> lines) {
+  return Script(std::span<const TLine>(lines.begin(), lines.size()));
 }
 
 // Line builders for the commands the tests use most.
