@@ -50,11 +50,14 @@ void ForEachTarget(const TScriptCommand& command, Apply apply) {
   if (OnField()) host.CheckGameOver();
 }
 
-// Gain or lose by the operation parameter; another operation does nothing.
-void GainOrLose(int32_t operation, int32_t actorId, TActorChange gain, TActorChange lose, int64_t value,
-                int64_t argument = 0) {
-  if (operation == 0) Host().ChangeActor(actorId, gain, value, argument);
-  else if (operation == 1) Host().ChangeActor(actorId, lose, value, argument);
+// Parameter 2 chooses between the two changes (0 gain, 1 lose; others do nothing), made to each target.
+void GainOrLoseForEachTarget(TScriptCommand& command, TActorChange gain, TActorChange lose, int64_t value,
+                             int64_t argument = 0) {
+  const int32_t operation = command.Param(2);
+  ForEachTarget(command, [&](int32_t actor) {
+    if (operation == 0) Host().ChangeActor(actor, gain, value, argument);
+    else if (operation == 1) Host().ChangeActor(actor, lose, value, argument);
+  });
 }
 
 // ---- Gold, items, members ----
@@ -91,32 +94,24 @@ void ChangePartyMembers(TScriptCommand& command) {
 void ChangeExperience(TScriptCommand& command) {
   int32_t amount = Operand(command.Param(3), command.Param(4));
   bool messages = FlagParam(command, 5);
-  ForEachTarget(command, [&](int32_t actor) {
-    GainOrLose(command.Param(2), actor, TActorChange::GainExp, TActorChange::LoseExp, amount, messages);
-  });
+  GainOrLoseForEachTarget(command, TActorChange::GainExp, TActorChange::LoseExp, amount, messages);
 }
 
 void ChangeLevel(TScriptCommand& command) {
   int32_t levels = Operand(command.Param(3), command.Param(4));
   bool messages = FlagParam(command, 5);
-  ForEachTarget(command, [&](int32_t actor) {
-    GainOrLose(command.Param(2), actor, TActorChange::GainLevels, TActorChange::LoseLevels, levels, messages);
-  });
+  GainOrLoseForEachTarget(command, TActorChange::GainLevels, TActorChange::LoseLevels, levels, messages);
 }
 
 void ChangeParameterBonus(TScriptCommand& command) {
   int32_t kind = command.Param(3);
   int32_t amount = Operand(command.Param(4), command.Param(5));
-  ForEachTarget(command, [&](int32_t actor) {
-    GainOrLose(command.Param(2), actor, TActorChange::RaiseBonus, TActorChange::LowerBonus, amount, kind);
-  });
+  GainOrLoseForEachTarget(command, TActorChange::RaiseBonus, TActorChange::LowerBonus, amount, kind);
 }
 
 void ChangeSkills(TScriptCommand& command) {
   int32_t skill = Operand(command.Param(3), command.Param(4));
-  ForEachTarget(command, [&](int32_t actor) {
-    GainOrLose(command.Param(2), actor, TActorChange::LearnSkill, TActorChange::ForgetSkill, skill);
-  });
+  GainOrLoseForEachTarget(command, TActorChange::LearnSkill, TActorChange::ForgetSkill, skill);
 }
 
 // The slot an item goes to by its type; -1 for items worn nowhere, which the
@@ -176,23 +171,17 @@ void ChangeEquipment(TScriptCommand& command) {
 void ChangeHP(TScriptCommand& command) {
   int32_t amount = Operand(command.Param(3), command.Param(4));
   bool canKill = FlagParam(command, 5);
-  ForEachTarget(command, [&](int32_t actor) {
-    GainOrLose(command.Param(2), actor, TActorChange::GainHP, TActorChange::LoseHP, amount, canKill);
-  });
+  GainOrLoseForEachTarget(command, TActorChange::GainHP, TActorChange::LoseHP, amount, canKill);
 }
 
 void ChangeMP(TScriptCommand& command) {
   int32_t amount = Operand(command.Param(3), command.Param(4));
-  ForEachTarget(command, [&](int32_t actor) {
-    GainOrLose(command.Param(2), actor, TActorChange::GainMP, TActorChange::LoseMP, amount);
-  });
+  GainOrLoseForEachTarget(command, TActorChange::GainMP, TActorChange::LoseMP, amount);
 }
 
 void ChangeCondition(TScriptCommand& command) {
   int32_t condition = command.Param(3);
-  ForEachTarget(command, [&](int32_t actor) {
-    GainOrLose(command.Param(2), actor, TActorChange::AddCondition, TActorChange::RemoveCondition, condition);
-  });
+  GainOrLoseForEachTarget(command, TActorChange::AddCondition, TActorChange::RemoveCondition, condition);
 }
 
 void FullRecovery(TScriptCommand& command) {
