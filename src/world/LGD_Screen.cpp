@@ -395,11 +395,13 @@ void ConnectScreenParts(TFieldParts& parts) {
     if (Panorama) Panorama->AutoScroll();
   };
   parts.ScreenColor = [] { return Screen ? Screen->Color() : TQelScreenColor{}; };
-  parts.DrawPanoramaCell = [](TGlimraBoard& board, int32_t x, int32_t y) {
-    if (!Panorama) return;
-    // The colour controls compare before they recompute, so setting them per cell costs nothing.
-    if (Screen) Screen->ApplyTo(Panorama->Sheet.Color2);
-    Panorama->DrawCell(board, x, y, ScreenShakeX(), ScreenShakeY());
+  parts.PreparePanorama = [](const TQelScreenColor& color) {
+    if (Panorama)
+      Panorama->Sheet.Color2.SetAll(color.Red, color.Green, color.Blue, color.Saturation, color.FlashRed,
+                                    color.FlashGreen, color.FlashBlue, color.FlashLevel);
+  };
+  parts.DrawPanoramaCell = [](TGlimraBoard& board, int32_t x, int32_t y, int32_t shakeX, int32_t shakeY) {
+    if (Panorama) Panorama->DrawCell(board, x, y, shakeX, shakeY);
   };
   parts.DrawWeather = [](TGlimraBoard& board) {
     if (Screen) Screen->DrawWeather(board);

@@ -284,7 +284,10 @@ void TQelFieldScene::DrawMapView() {
   order.Sort(keys, tiles_.PixelOffset().Y);
 
   TQelTileMapRenderer::TPanoramaCell panorama;
-  if (Parts.DrawPanoramaCell) panorama = [this, &board](int32_t x, int32_t y) { Parts.DrawPanoramaCell(board, x, y); };
+  if (Parts.DrawPanoramaCell) {
+    if (Parts.PreparePanorama) Parts.PreparePanorama(screenColor_);
+    panorama = [this, &board, &view](int32_t x, int32_t y) { Parts.DrawPanoramaCell(board, x, y, view.ShakeX, view.ShakeY); };
+  }
   tiles_.DrawLower(board, ChipSetGraphic, panorama);
   for (int32_t index : order.Below) shown[static_cast<size_t>(index)]->Draw();
   for (int32_t index : order.SameLevel) shown[static_cast<size_t>(index)]->Draw();

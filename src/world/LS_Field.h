@@ -25,8 +25,10 @@ struct TFieldParts {
   std::function<void()> UpdatePanorama;
   // The screen's tone and flash as the chipset, the panorama and the sprites take them.
   std::function<TQelScreenColor()> ScreenColor;
-  // The panorama's 16 x 16 piece behind the screen cell at (x, y).
-  std::function<void(TGlimraBoard& board, int32_t x, int32_t y)> DrawPanoramaCell;
+  // Once a frame before the panorama's pieces: it takes the screen's tone and flash.
+  std::function<void(const TQelScreenColor& color)> PreparePanorama;
+  // The panorama's 16 x 16 piece behind the screen cell at (x, y), shaken by the frame's shake.
+  std::function<void(TGlimraBoard& board, int32_t x, int32_t y, int32_t shakeX, int32_t shakeY)> DrawPanoramaCell;
   std::function<void(TGlimraBoard& board)> DrawWeather;
   std::function<void(TGlimraBoard& board)> DrawMapAnimation;
   std::function<void(TGlimraBoard& board)> DrawPictures;
