@@ -6,6 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "shell/Globals.h"
+#include "shell/LGD_System.h"
+
 namespace kelvast {
 
 namespace {
@@ -51,6 +54,11 @@ void NotYetHandled(TScriptCommand& command) {
 int32_t NotYetHandledCount(int32_t code) {
   auto it = PassedOver().find(code);
   return it == PassedOver().end() ? 0 : it->second;
+}
+
+void BeginScriptMessage() {
+  if (GameSystem) GameSystem->MessageActive = 1;
+  Host().MessageBegin();
 }
 
 bool CarriedOut(const TCommandEntry& entry) { return entry.Handler != &NotYetHandled && !entry.PassedOver; }

@@ -420,10 +420,8 @@ void TGameScripterHost::BoardOrLeave() {
   if (PartyCharacter) PartyCharacter->BoardOrLeave();
 }
 void TGameScripterHost::SetVehicleGraphic(int32_t kind, const std::string& name, int32_t index) {
-  if (TQelgShip* vehicle = VehicleOfKind(kind)) {
-    vehicle->SetVehicleGraphic(name, index);
-    vehicle->RefreshSprite();
-  }
+  // The vehicle refreshes its sprite itself.
+  if (TQelgShip* vehicle = VehicleOfKind(kind)) vehicle->SetVehicleGraphic(name, index);
 }
 void TGameScripterHost::SetCharacterPosition(int32_t code, int32_t frameEventId, int32_t mapId, int32_t x,
                                              int32_t y) {
@@ -480,13 +478,17 @@ bool TGameScripterHost::DatabaseUnchangedSinceSave() {
 
 // ---- Parallel processes of event pages ----
 
-TQelgRegularScripter& TGameScripterHost::ParallelScripterOf(const TQelgEventItem& event) {
+void TGameScripterHost::ForgetOtherMapsParallel() {
   int32_t mapId = PartyCharacter ? PartyCharacter->MapId : 0;
   // Interpreters of another map's events never run on this one.
   if (mapId != parallelMapId_) {
     parallel_.clear();
     parallelMapId_ = mapId;
   }
+}
+
+TQelgRegularScripter& TGameScripterHost::ParallelScripterOf(const TQelgEventItem& event) {
+  ForgetOtherMapsParallel();
   auto& scripter = parallel_[event.Id];
   if (!scripter) scripter = std::make_unique<TQelgRegularScripter>();
   return *scripter;
@@ -499,7 +501,10 @@ void TGameScripterHost::RunParallel(TQelgEventItem& event) {
   scripter.Update();
 }
 
-void TGameScripterHost::ResetParallel(const TQelgEventItem& event) { ParallelScripterOf(event).Reset(); }
+void TGameScripterHost::ResetParallel(const TQelgEventItem& event) {
+  ForgetOtherMapsParallel();
+  if (auto it = parallel_.find(event.Id); it != parallel_.end()) it->second->Reset();
+}
 
 // ---- Connection ----
 

@@ -129,9 +129,12 @@ class TGameScripterHost : public TScripterHost {
   // current map, made on first use and dropped when another map is set up.
   TQelgRegularScripter& ParallelScripterOf(const TQelgEventItem& event);
   void RunParallel(TQelgEventItem& event);
+  // Every page change asks this; only an event that has run in parallel has an interpreter to reset.
   void ResetParallel(const TQelgEventItem& event);
 
  private:
+  // Drops the interpreters when the party is on another map than theirs.
+  void ForgetOtherMapsParallel();
   // The window writes a choice here, never into a frame; kNoAnswer until it has.
   static constexpr uint8_t kNoAnswer = 255;
   uint8_t choiceAnswer_ = kNoAnswer;

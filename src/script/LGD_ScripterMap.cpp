@@ -72,12 +72,12 @@ void SetVehicleLocation(TScriptCommand& command) {
   int32_t mapId = Coordinate(command, fromVariables, 2);
   int32_t x = Coordinate(command, fromVariables, 3);
   int32_t y = Coordinate(command, fromVariables, 4);
+  if (vehicle < 0 || vehicle > 2) return;
   // The party riding the vehicle moves with it.
-  if (host.VehicleKind() == static_cast<int64_t>(vehicle) + 1) {
+  if (host.VehicleKind() == vehicle + 1) {
     host.SetCharacterPosition(kPartyCode, 0, mapId, x, y);
     return;
   }
-  if (vehicle < 0 || vehicle > 2) return;
   host.SetCharacterPosition(kBoatCode + vehicle, 0, mapId, x, y);
 }
 

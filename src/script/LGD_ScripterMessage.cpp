@@ -16,12 +16,6 @@ constexpr int32_t kLastListedChoice = 3;
 // More digits than a variable's six cannot be stored.
 constexpr int32_t kMaxNumberDigits = 6;
 
-// A script message shows the face; pool messages clear the flag.
-void BeginScriptMessage() {
-  if (GameSystem) GameSystem->MessageActive = 1;
-  Host().MessageBegin();
-}
-
 // A window neither created nor closing is reused as it stands; otherwise a new message begins.
 void BeginUnlessOpen() {
   TScripterHost& host = Host();

@@ -114,19 +114,6 @@ void ChangeSkills(TScriptCommand& command) {
   GainOrLoseForEachTarget(command, TActorChange::LearnSkill, TActorChange::ForgetSkill, skill);
 }
 
-// The slot an item goes to by its type; -1 for items worn nowhere, which the
-// actor's Equip ignores.
-int32_t SlotOfType(uint8_t itemType) {
-  switch (itemType) {
-    case TQelItemItem::kWeapon: return 0;
-    case TQelItemItem::kShield: return 1;
-    case TQelItemItem::kArmor: return 2;
-    case TQelItemItem::kHelmet: return 3;
-    case TQelItemItem::kAccessory: return 4;
-    default: return -1;
-  }
-}
-
 bool TwoHandedItem(int32_t itemId) {
   const TQelItemItem* item = DataBase().Items.FindById(itemId);
   return item && item->TwoHanded != 0;
@@ -135,7 +122,8 @@ bool TwoHandedItem(int32_t itemId) {
 // A second one-handed weapon goes into the free shield hand of an actor who may
 // hold two; otherwise every item goes to the slot of its type.
 int32_t EquipSlot(int32_t actorId, const TQelItemItem& item) {
-  int32_t slot = SlotOfType(item.ItemType);
+  // -1 for items worn nowhere, which the actor's Equip ignores.
+  int32_t slot = item.EquipSlot();
   if (slot != 0) return slot;
   TScripterHost& host = Host();
   if (!host.ActorHasTwoWeapons(actorId)) return slot;
@@ -207,6 +195,7 @@ void DamageByFormula(TScriptCommand& command) {
       // A variance above 20 may take the damage below 0, which then heals, as it always has.
       damage += random(static_cast<int32_t>(spread + 1)) - spread / 2;
     }
+    damage = std::clamp<int64_t>(damage, INT32_MIN, INT32_MAX);
     if (store && GameSystem) GameSystem->SetVariable(variable, static_cast<int32_t>(damage));
     host.ChangeActor(actor, TActorChange::LoseHP, damage, 1);
   });

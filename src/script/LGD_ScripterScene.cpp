@@ -43,9 +43,9 @@ void Inn(TScriptCommand& command) {
     return;
   }
   // The vocabulary holds two sets of inn texts; any other set number shows the nearer one.
-  const TQelVocabularyInn& texts = *DataBase().Vocabulary.InnTexts(std::clamp(command.Param(0), 0, 1));
-  if (GameSystem) GameSystem->MessageActive = 1;
-  host.MessageBegin();
+  const TQelVocabularyInn& texts =
+      *DataBase().Vocabulary.InnTexts(std::clamp(command.Param(0), 0, TQelVocabulary::kInnCount - 1));
+  BeginScriptMessage();
   // The leading "\$" brings up the gold window; 0x01 is a half-width gap.
   host.MessageAddLine("\\$" + texts.GreetingA + '\x01' + std::to_string(price) + DataBase().Vocabulary.Currency +
                       texts.GreetingB);

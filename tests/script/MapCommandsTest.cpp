@@ -131,6 +131,10 @@ TEST_F(MapCommands, TerrainHeroVisibilityFlashAndMapSettings) {
 TEST_F(MapCommands, VehiclesAndThePartyRidingThem) {
   Enter(10, 10);
   boat_.SetPosition(1, 2, 2);
+  // A vehicle number outside 0..2 moves nothing, not even the party on foot.
+  Start({{10850, 0, {-1, 0, 1, 3, 3}}});
+  EXPECT_EQ(party_.X, 10);
+  EXPECT_EQ(party_.Y, 10);
   // The boat is placed where the party is not riding it.
   Start({{10850, 0, {0, 0, 1, 4, 4}}, {10650, 0, {2, 5}, "Zeppelin"}});
   EXPECT_EQ(boat_.X, 4);
