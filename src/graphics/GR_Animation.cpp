@@ -5,6 +5,7 @@
 
 #include "data/FileLookup.h"
 #include "data/LD_Animation.h"
+#include "data/WideMath.h"
 
 namespace kelvast {
 
@@ -18,8 +19,6 @@ constexpr int64_t kFadeFrames = 6;
 constexpr int32_t kLastTimingCap = 20;
 
 int32_t Channel(int32_t value) { return std::clamp(value, 0, kMaxFlash); }
-
-int32_t ClampToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 

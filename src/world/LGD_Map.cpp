@@ -8,6 +8,7 @@
 #include "data/Errors.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
+#include "data/WideMath.h"
 #include "shell/Globals.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_Ship.h"
@@ -38,11 +39,6 @@ constexpr uint8_t kWallTable[50] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 const TQelChipSetItem& DefaultChipSet() {
   static const TQelChipSetItem chipSet;
   return chipSet;
-}
-
-int32_t FloorMod(int64_t value, int64_t size) {
-  int64_t r = value % size;
-  return static_cast<int32_t>(r < 0 ? r + size : r);
 }
 
 }  // namespace

@@ -5,17 +5,13 @@
 #include <cstring>
 
 #include "data/FileLookup.h"
+#include "data/WideMath.h"
 #include "shell/Globals.h"
 #include "world/LGD_Map.h"
 
 namespace kelvast {
 
 namespace {
-
-int32_t FloorMod(int64_t value, int64_t size) {
-  int64_t r = value % size;
-  return static_cast<int32_t>(r < 0 ? r + size : r);
-}
 
 // Offsets wrap within the image; they always stay in 0 .. size x 32 - 1, so the
 // cell lookup never leaves the sheet.

@@ -6,6 +6,7 @@
 
 #include "data/Errors.h"
 #include "data/FileLookup.h"
+#include "data/WideMath.h"
 #include "world/LGD_Screen.h"
 
 namespace kelvast {
@@ -14,15 +15,11 @@ namespace {
 
 using P = TQelgPictureItem;
 
-int32_t ClampToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 // Truncation toward zero kept inside the 32-bit range.
 int32_t TruncToInt32(double value) {
   if (std::isnan(value)) return 0;
   return static_cast<int32_t>(std::clamp(std::trunc(value), double{INT32_MIN}, double{INT32_MAX}));
 }
-
-double FiniteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 // Effects the pictures know; any other value shows the picture plainly.
 int32_t KnownEffect(int32_t effect) {

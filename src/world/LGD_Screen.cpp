@@ -7,6 +7,7 @@
 #include "data/DataBaseObj.h"
 #include "data/Errors.h"
 #include "data/LD_Animation.h"
+#include "data/WideMath.h"
 #include "shell/Globals.h"
 #include "shell/LGD_System.h"
 #include "shell/Random.h"
@@ -29,16 +30,7 @@ constexpr int32_t kSnowLife = 30;
 constexpr TRect kRaindrop(0, 0, 6, 24);
 constexpr TRect kSnowflake(0, 24, 2, 26);
 
-int32_t ClampToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-int32_t FloorMod(int64_t value, int64_t size) {
-  int64_t r = value % size;
-  return static_cast<int32_t>(r < 0 ? r + size : r);
-}
-
 int32_t FlashChannel(int32_t value) { return std::clamp(value, 0, S::kMaxFlash); }
-
-double FiniteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 // Fresh particles are scattered over the 320 x 160 weather tile; the cosmetic
 // stream keeps the weather from shifting the game's own draws.
