@@ -56,6 +56,8 @@ int32_t NotYetHandledCount(int32_t code) {
   return it == PassedOver().end() ? 0 : it->second;
 }
 
+int32_t VariableValue(int64_t id) { return GameSystem ? GameSystem->Variable(id) : 0; }
+
 void BeginScriptMessage() {
   if (GameSystem) GameSystem->MessageActive = 1;
   Host().MessageBegin();

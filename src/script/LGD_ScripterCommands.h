@@ -48,6 +48,8 @@ const TCommandEntry* FindCommand(int32_t code);
 void NotYetHandled(TScriptCommand& command);
 // How many times a code was passed over that way (for tests).
 int32_t NotYetHandledCount(int32_t code);
+// The value of a variable (0 without a game).
+int32_t VariableValue(int64_t id);
 // A message begun by a script shows the face (pool messages clear the flag).
 void BeginScriptMessage();
 // False for an entry on NotYetHandled or marked as passed over.

@@ -14,8 +14,6 @@ namespace {
 // The event code that names the event owning the frame.
 constexpr int32_t kThisEvent = 10005;
 
-int32_t VariableValue(int64_t id) { return GameSystem ? GameSystem->Variable(id) : 0; }
-
 bool Compare(int64_t left, int64_t right, int32_t operation) {
   switch (operation) {
     case 0: return left == right;

@@ -16,8 +16,6 @@ constexpr int32_t kPartyCode = 10001;
 constexpr int32_t kBoatCode = 10002;
 constexpr int32_t kAirshipCode = 10004;
 
-int32_t VariableValue(int64_t id) { return GameSystem ? GameSystem->Variable(id) : 0; }
-
 // A parameter, or the variable it names when `fromVariables`.
 int32_t Coordinate(const TScriptCommand& command, bool fromVariables, int64_t index) {
   int32_t value = command.Param(index);

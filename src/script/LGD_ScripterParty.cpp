@@ -12,8 +12,6 @@ namespace kelvast {
 
 namespace {
 
-int32_t VariableValue(int64_t id) { return GameSystem ? GameSystem->Variable(id) : 0; }
-
 // A value by selector: 0 the argument itself, 1 the variable it names, other selectors 0.
 int32_t Operand(int32_t selector, int32_t argument) {
   switch (selector) {

@@ -16,8 +16,6 @@ namespace {
 constexpr int64_t kVariableMin = -999999;
 constexpr int64_t kVariableMax = 999999;
 
-int32_t VariableValue(int64_t id) { return GameSystem ? GameSystem->Variable(id) : 0; }
-
 // Calls each(id) for the ids of the target selection in parameters 0..2, ascending.
 // Ids the game state cannot hold are ignored there anyway; the range is cut to
 // them so a range of two billion ids does not run two billion times.
