@@ -121,7 +121,12 @@ class TByteWriter {
 
 // Reads a whole file into memory; throws EKelvastError naming the file when it cannot.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
-// Writes bytes to a file through a temporary file and a rename, so a failure keeps the old file.
+// Replaces a file with bytes atomically: a fresh temporary file of its own in the same
+// folder (never a name that exists, never through a link), synced, renamed over the
+// file, and the folder synced. A failure keeps the old file and removes the temporary
+// one. A path that is a symbolic link, or not a regular file, is refused: writing
+// through a link shipped with a game could overwrite any file the user owns. Throws
+// EKelvastError naming the file and the reason.
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace kelvast

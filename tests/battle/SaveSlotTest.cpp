@@ -1,11 +1,16 @@
-// The save file on disk: slot names, byte-stable rewrites, unknown and damaged chunks, safe writes.
+// The save file on disk: slot names, byte-stable rewrites, unknown and damaged chunks, safe writes:
+// never through a link, and a failed write (a full disk, a read-only folder) keeps the old save.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "BattleFixture.h"
+#include "SmallDisk.h"
 #include "data/FileLookup.h"
 #include "data/ProjectPaths.h"
 #include "data/Stream.h"
@@ -39,6 +44,18 @@ std::vector<uint8_t> JoinChunks(const std::map<uint32_t, std::vector<uint8_t>>& 
   return std::move(writer.Bytes());
 }
 
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names in a folder, links and hidden files included.
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
 class SaveSlotTest : public BattleFixture {
  protected:
   void SetUp() override {
@@ -56,9 +73,26 @@ class SaveSlotTest : public BattleFixture {
   }
   void TearDown() override {
     fs::remove_all(folder_);
+    fs::remove_all(Outside());
     BattleFixture::TearDown();
   }
   static std::vector<uint8_t> Slot(int32_t slot) { return ReadWholeFile(TQelgSaveData::SaveFileName(slot)); }
+  // True when the slot was written; false with the error's message otherwise.
+  bool TrySave(int32_t slot, std::string& failure) {
+    try {
+      save_->Save(slot);
+      return true;
+    } catch (const EKelvastError& error) {
+      failure = error.what();
+      return false;
+    }
+  }
+  void SaveTo(int32_t slot) {
+    std::string failure;
+    ASSERT_TRUE(TrySave(slot, failure)) << failure;
+  }
+  // A folder beside the game's, standing for the user's own files.
+  fs::path Outside() const { return folder_.string() + "-outside"; }
 
   fs::path folder_;
 };
@@ -66,20 +100,20 @@ class SaveSlotTest : public BattleFixture {
 TEST_F(SaveSlotTest, SlotsAreNamedWithTwoDigitsInTheProjectFolder) {
   EXPECT_EQ(fs::path(TQelgSaveData::SaveFileName(3)), folder_ / "Save03.qsd");
   EXPECT_EQ(fs::path(TQelgSaveData::SaveFileName(15)), folder_ / "Save15.qsd");
-  save_->Save(3);
+  SaveTo(3);
   EXPECT_TRUE(fs::is_regular_file(folder_ / "Save03.qsd"));
-  EXPECT_FALSE(fs::exists(folder_ / "Save03.qsd.tmp")) << "the temporary file is renamed over the slot";
+  EXPECT_EQ(Entries(folder_), std::set<std::string>{"Save03.qsd"}) << "the temporary file is renamed over the slot";
 }
 
 TEST_F(SaveSlotTest, SaveLoadAndSaveAgainGiveTheSameBytesButTheTime) {
-  save_->Save(3);
+  SaveTo(3);
   auto first = Slot(3);
   save_->Reset();
   ASSERT_EQ(PartyInfo->Gold, 0);
   ASSERT_TRUE(save_->Load(3));
   EXPECT_EQ(PartyInfo->Gold, 1234);
   EXPECT_EQ(PartyInfo->ItemCount(kPotion), 4);
-  save_->Save(4);
+  SaveTo(4);
   auto again = SplitChunks(Slot(4));
   auto before = SplitChunks(first);
   ASSERT_EQ(before.size(), again.size());
@@ -109,7 +143,7 @@ TEST_F(SaveSlotTest, AnUnknownChunkIsSkipped) {
 }
 
 TEST_F(SaveSlotTest, TheHeaderIsReadWhenALaterChunkIsDamaged) {
-  save_->Save(2);
+  SaveTo(2);
   auto bytes = Slot(2);
   // Cut the file inside its last chunk: everything after the header is damaged.
   bytes.resize(bytes.size() - 3);
@@ -124,7 +158,7 @@ TEST_F(SaveSlotTest, TheHeaderIsReadWhenALaterChunkIsDamaged) {
 }
 
 TEST_F(SaveSlotTest, ADamagedOrMissingSlotReadsAsEmpty) {
-  save_->Save(1);
+  SaveTo(1);
   ASSERT_TRUE(save_->LoadHeader(1));
   ASSERT_EQ(save_->Header.LeaderName, "Zed");
 
@@ -150,14 +184,123 @@ TEST_F(SaveSlotTest, ADamagedOrMissingSlotReadsAsEmpty) {
   EXPECT_EQ(PartyInfo->Gold, 1234) << "loading a missing slot changes nothing";
 }
 
-TEST_F(SaveSlotTest, AFailedWriteKeepsTheOldSaveAndReportsIt) {
-  save_->Save(5);
-  auto old = Slot(5);
-  // Something in the way of the temporary file makes the write fail.
-  fs::create_directory(folder_ / "Save05.qsd.tmp");
-  PartyInfo->GainGold(1);
-  EXPECT_THROW(save_->Save(5), EKelvastError);
-  EXPECT_EQ(Slot(5), old);
+TEST_F(SaveSlotTest, ALinkOrStaleFileAtATemporaryNameIsNeverFollowedAndTheSaveLands) {
+  // What a game's archive could ship beside its data, or a killed run leave behind.
+  const fs::path profile = Outside() / "profile", planted = Outside() / "autostart";
+  struct Case {
+    const char* what;
+    std::string name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"link at the old fixed temporary name to an existing file", "Save01.qsd.tmp",
+       [&](const fs::path& at) { fs::create_symlink(profile, at); }},
+      {"dangling link at the old fixed temporary name", "Save01.qsd.tmp",
+       [&](const fs::path& at) { fs::create_symlink(planted, at); }},
+      {"stale temporary file of a killed run", ".Save01.qsd.4242.00000000deadbeef.tmp",
+       [](const fs::path& at) { std::ofstream(at, std::ios::binary) << "half a save"; }},
+      {"stale file at the old fixed temporary name", "Save01.qsd.tmp",
+       [](const fs::path& at) { std::ofstream(at, std::ios::binary) << "half a save"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::remove_all(Outside());
+    fs::create_directories(folder_);
+    fs::create_directories(Outside());
+    std::ofstream(profile, std::ios::binary) << "export PATH=/usr/bin\n";
+    const fs::path at = folder_ / c.name;
+    c.make(at);
+    const bool link = fs::is_symlink(at);
+    const std::string stale = link ? fs::read_symlink(at).string() : FileText(at);
+
+    SaveTo(1);
+    EXPECT_EQ(FileText(profile), "export PATH=/usr/bin\n") << "the outside file is unchanged byte for byte";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(planted))) << "nothing is created at a dangling link's target";
+    EXPECT_EQ(Entries(Outside()), std::set<std::string>{"profile"});
+    EXPECT_EQ(link ? fs::read_symlink(at).string() : FileText(at), stale) << "what was there is left alone";
+    EXPECT_EQ(Entries(folder_), (std::set<std::string>{"Save01.qsd", c.name})) << "no temporary file stays";
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(folder_ / "Save01.qsd")));
+    EXPECT_TRUE(save_->LoadHeader(1));
+    EXPECT_EQ(save_->Header.LeaderName, "Zed");
+  }
+}
+
+TEST_F(SaveSlotTest, ALinkAtTheSlotsOwnNameIsRefused) {
+  const fs::path profile = Outside() / "profile", planted = Outside() / "autostart";
+  struct Case {
+    const char* what;
+    fs::path target;
+  } cases[] = {
+      {"link to an existing file outside", profile},
+      {"dangling link outside", planted},
+      // Even a link that stays inside is refused: saving slot 1 must not rewrite slot 2.
+      {"link to another slot", "Save02.qsd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::remove_all(Outside());
+    fs::create_directories(folder_);
+    fs::create_directories(Outside());
+    std::ofstream(profile, std::ios::binary) << "export PATH=/usr/bin\n";
+    SaveTo(2);
+    const auto slotTwo = Slot(2);
+    fs::create_symlink(c.target, folder_ / "Save01.qsd");
+
+    std::string failure;
+    EXPECT_FALSE(TrySave(1, failure));
+    EXPECT_NE(failure.find("Save01.qsd"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("symbolic link"), std::string::npos) << failure;
+    EXPECT_EQ(FileText(profile), "export PATH=/usr/bin\n");
+    EXPECT_EQ(Entries(Outside()), std::set<std::string>{"profile"});
+    EXPECT_EQ(Slot(2), slotTwo);
+    EXPECT_EQ(fs::read_symlink(folder_ / "Save01.qsd"), c.target) << "the link is left in place";
+    EXPECT_EQ(Entries(folder_), (std::set<std::string>{"Save01.qsd", "Save02.qsd"})) << "no temporary file stays";
+  }
+}
+
+// A write that fails after the game started, as a full disk or a folder turned
+// read-only does: the old save stays, nothing is left behind, and once there is
+// room again the same slot saves.
+TEST_F(SaveSlotTest, AFailedWriteKeepsTheOldSaveAndALaterSaveLands) {
+  struct Case {
+    const char* what;
+    const char* reason;
+    std::function<bool(TSmallDisk&)> breakDisk;
+    std::function<bool(TSmallDisk&, const fs::path&)> mendDisk;
+  } cases[] = {
+      {"full disk", "No space left on device", [](TSmallDisk& disk) { return disk.Fill(); },
+       [](TSmallDisk&, const fs::path& folder) { return fs::remove(folder / "filler"); }},
+      {"folder made read-only", "Read-only file system", [](TSmallDisk& disk) { return disk.SetReadOnly(true); },
+       [](TSmallDisk& disk, const fs::path&) { return disk.SetReadOnly(false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = folder_ / "disk";
+    TSmallDisk disk(folder, "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+    SetProgramFolder(folder.string());
+    SaveTo(5);
+    const auto old = Slot(5);
+    ASSERT_TRUE(c.breakDisk(disk));
+
+    PartyInfo->GainGold(1);
+    std::string failure;
+    EXPECT_FALSE(TrySave(5, failure));
+    EXPECT_NE(failure.find("Save05.qsd"), std::string::npos) << failure;
+    EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
+    EXPECT_EQ(Slot(5), old) << "the old save is intact";
+    std::set<std::string> entries = Entries(folder);
+    entries.erase("filler");
+    EXPECT_EQ(entries, std::set<std::string>{"Save05.qsd"}) << "no temporary file stays";
+
+    ASSERT_TRUE(c.mendDisk(disk, folder));
+    SaveTo(5);
+    save_->Reset();
+    ASSERT_TRUE(save_->Load(5));
+    EXPECT_EQ(PartyInfo->Gold, 1235);
+    PartyInfo->LoseGold(1);
+  }
 }
 
 }  // namespace
