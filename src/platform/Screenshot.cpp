@@ -4,11 +4,12 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "data/Errors.h"
+#include "data/Stream.h"
 #include "graphics/GlimraBitmap.h"
 #include "graphics/GlimraSheet.h"
 
@@ -26,16 +27,24 @@ struct TPngImage {
   std::function<void(int32_t y, uint8_t* row)> Row;
 };
 
+// libpng hands the encoded bytes over in pieces; they are gathered in memory so the
+// file is written once, through the one safe writer.
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
 void WritePng(const TPngImage& image, const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw EKelvastError("Cannot write file: " + path);
+  std::vector<uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<uint8_t> row(static_cast<size_t>(image.Width) * (image.Indexed ? 1 : 3));
   bool ok = png && info;
   if (ok && setjmp(png_jmpbuf(png))) ok = false;
   if (ok) {
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, AppendPngBytes, FlushNothing);
     png_set_IHDR(png, info, image.Width, image.Height, 8, image.Indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (image.Indexed)
@@ -48,8 +57,8 @@ void WritePng(const TPngImage& image, const std::string& path) {
     png_write_end(png, nullptr);
   }
   png_destroy_write_struct(&png, &info);
-  bool closed = std::fclose(file) == 0;
-  if (!ok || !closed) throw EKelvastError("Cannot write file: " + path);
+  if (!ok) throw EKelvastError("Cannot encode image: " + path);
+  WriteWholeFile(path, bytes);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "data/DataBaseObj.h"
 #include "data/FileLookup.h"
@@ -13,6 +12,7 @@
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
 #include "data/ProjectPaths.h"
+#include "data/Stream.h"
 #include "data/TextCodec.h"
 #include "graphics/GR_System.h"
 #include "platform/GlimraDraw.h"
@@ -237,9 +237,8 @@ void TQelGameMain::WriteStateDump() {
   auto document = objects_.State->ToJson();
   document["Scene"] = GameSystem ? GameSystem->Scene : 0;
   document["FrameCount"] = GameSystem ? GameSystem->FrameCount : 0;
-  std::ofstream out(options_.DumpState);
-  out << document.dump(1) << '\n';
-  if (!out) throw EKelvastError("Cannot write file: " + options_.DumpState);
+  std::string text = document.dump(1) + '\n';
+  WriteWholeFile(options_.DumpState, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 int TQelGameMain::Run() {

@@ -200,6 +200,20 @@ TEST_F(ImageTool, DecodingErrorsPrintTheMessageAndFail) {
   EXPECT_THAT(missing.Output, testing::HasSubstr("no-such-file.png"));
 }
 
+// The tool's output replaces a file but never writes through a link at its name: the file the link
+// names keeps its bytes, and the error says why.
+TEST_F(ImageTool, AnOutputThatIsALinkIsRefusedAndItsTargetKept) {
+  const std::filesystem::path kept = folder_ / "kept.txt", out = folder_ / "out.png";
+  std::ofstream(kept, std::ios::binary) << "the user's own file\n";
+  std::filesystem::create_symlink(kept, out);
+  const TRun run = Run(Write("in.png", test::MakeIndexedPng(2, 2, Ramp(4, 1), Ramp(768, 1))), out);
+  EXPECT_NE(run.Status, 0);
+  EXPECT_THAT(run.Output, testing::HasSubstr("symbolic link"));
+  std::ifstream in(kept, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "the user's own file\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(out));
+}
+
 // A BMP colour table shorter than the indices it uses is padded with black so the PNG stays valid.
 TEST(BitmapPng, ShortPalettesArePaddedToTheHighestIndex) {
   TGlimraBitmap bitmap;

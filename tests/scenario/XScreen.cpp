@@ -171,9 +171,10 @@ TWindowRun RunInWindow(const TXServer& server, const std::vector<std::string>& a
   const fs::path shot = workFolder / shotName, log = workFolder / "player.log";
   fs::remove(shot);
 
-  // Told as soon as the player closes the screenshot, while that frame is still on the screen.
+  // Told as soon as the screenshot is in place, while that frame is still on the screen: the player
+  // writes a temporary file and renames it to the screenshot's name.
   int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (watch < 0 || inotify_add_watch(watch, workFolder.c_str(), IN_CLOSE_WRITE) < 0) {
+  if (watch < 0 || inotify_add_watch(watch, workFolder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
     if (watch >= 0) close(watch);
     run.Problem = "inotify is not available";
     return run;

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "data/Errors.h"
+#include "data/Stream.h"
 #include "platform/audio/AudioLevels.h"
 #include "platform/audio/Sonell.h"
 
@@ -15,6 +18,43 @@ namespace {
 
 // Rendering until the music loops looks at the flag this often (under 1.5 ms).
 constexpr size_t kLoopCheckFrames = 64;
+
+// A growing file in memory for libsndfile to write into (it seeks back to fill in
+// the header's sizes); the bytes then reach the disk through the one safe writer.
+struct TMemoryOutput {
+  std::vector<uint8_t> Bytes;
+  sf_count_t Pos = 0;
+};
+
+sf_count_t OutputLength(void* user) { return static_cast<sf_count_t>(static_cast<TMemoryOutput*>(user)->Bytes.size()); }
+
+sf_count_t OutputSeek(sf_count_t offset, int whence, void* user) {
+  auto* out = static_cast<TMemoryOutput*>(user);
+  sf_count_t base = whence == SEEK_CUR ? out->Pos : whence == SEEK_END ? static_cast<sf_count_t>(out->Bytes.size()) : 0;
+  out->Pos = std::max<sf_count_t>(0, base + offset);
+  return out->Pos;
+}
+
+sf_count_t OutputRead(void* ptr, sf_count_t count, void* user) {
+  auto* out = static_cast<TMemoryOutput*>(user);
+  sf_count_t n = std::min(count, static_cast<sf_count_t>(out->Bytes.size()) - out->Pos);
+  if (n <= 0) return 0;
+  std::memcpy(ptr, out->Bytes.data() + out->Pos, static_cast<size_t>(n));
+  out->Pos += n;
+  return n;
+}
+
+sf_count_t OutputWrite(const void* ptr, sf_count_t count, void* user) {
+  auto* out = static_cast<TMemoryOutput*>(user);
+  if (count <= 0) return 0;
+  const size_t end = static_cast<size_t>(out->Pos) + static_cast<size_t>(count);
+  if (end > out->Bytes.size()) out->Bytes.resize(end);
+  std::memcpy(out->Bytes.data() + out->Pos, ptr, static_cast<size_t>(count));
+  out->Pos += count;
+  return count;
+}
+
+sf_count_t OutputTell(void* user) { return static_cast<TMemoryOutput*>(user)->Pos; }
 
 }  // namespace
 
@@ -82,13 +122,16 @@ void WriteWav16(const std::string& path, const TRenderedAudio& audio) {
   info.samplerate = audio.Rate;
   info.channels = 2;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  SF_VIRTUAL_IO io{OutputLength, OutputSeek, OutputRead, OutputWrite, OutputTell};
+  TMemoryOutput output;
+  SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &output);
   if (!file) throw EKelvastError("cannot write " + path + ": " + sf_strerror(nullptr));
   sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   sf_count_t frames = static_cast<sf_count_t>(audio.Frames());
   sf_count_t written = sf_writef_float(file, audio.Samples.data(), frames);
   int closed = sf_close(file);
   if (written != frames || closed != 0) throw EKelvastError("cannot write " + path);
+  WriteWholeFile(path, output.Bytes);
 }
 
 }  // namespace kelvast
