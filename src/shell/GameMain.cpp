@@ -215,7 +215,10 @@ void TQelGameMain::InstallRunHooks() {
   }
   for (const auto& [frame, slot] : options_.SaveAt) {
     display_->AddTickEndHook([frame = frame, slot = slot](int64_t tick) {
-      if (tick == frame && SaveData) SaveData->Save(slot);
+      // A save that cannot be written is reported and the run goes on: the old save is intact.
+      std::string failure;
+      if (tick == frame && SaveData && !SaveData->Save(slot, failure))
+        std::fprintf(stderr, "Save to slot %d failed: %s\n", static_cast<int>(slot), failure.c_str());
     });
   }
   if (options_.Frames > 0) {

@@ -189,10 +189,17 @@ void TQelgSaveData::NewGame() {
   if (OnMoveParty) OnMoveParty(start.PartyMapId, start.PartyX, start.PartyY);
 }
 
-void TQelgSaveData::Save(int32_t slot) {
-  FillHeader();
-  auto bytes = Encode();
-  WriteWholeFile(SaveFileName(slot), bytes);
+bool TQelgSaveData::Save(int32_t slot, std::string& failure) {
+  failure.clear();
+  try {
+    FillHeader();
+    auto bytes = Encode();
+    WriteWholeFile(SaveFileName(slot), bytes);
+    return true;
+  } catch (const std::exception& error) {
+    failure = error.what();
+    return false;
+  }
 }
 
 std::string TQelgSaveData::JsonKey(const TChunk& chunk) {

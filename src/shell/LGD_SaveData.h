@@ -69,8 +69,11 @@ class TQelgSaveData {
   // ("Create Start Party Position" when there is none) through OnMoveParty.
   void NewGame();
   std::function<void(int32_t mapId, int32_t x, int32_t y)> OnMoveParty;
-  // Writes the slot through a temporary file, so a failure keeps the old save.
-  void Save(int32_t slot);
+  // Writes the slot through a fresh temporary file. A save that cannot be written
+  // (a full disk, a folder that cannot be written, a link at the slot's name) keeps
+  // the old save, ends nothing and returns false with the reason in `failure`, so
+  // the game goes on and can be saved again.
+  [[nodiscard]] bool Save(int32_t slot, std::string& failure);
 
   // The whole file as the objects stand (Save refills the header first).
   std::vector<uint8_t> Encode();

@@ -1,5 +1,5 @@
 // The save file on disk: slot names, byte-stable rewrites, unknown and damaged chunks, safe writes:
-// never through a link, and a failed write (a full disk, a read-only folder) keeps the old save.
+// never through a link, and a failed write (a full disk, a read-only folder) keeps the old save and ends nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -77,19 +77,10 @@ class SaveSlotTest : public BattleFixture {
     BattleFixture::TearDown();
   }
   static std::vector<uint8_t> Slot(int32_t slot) { return ReadWholeFile(TQelgSaveData::SaveFileName(slot)); }
-  // True when the slot was written; false with the error's message otherwise.
-  bool TrySave(int32_t slot, std::string& failure) {
-    try {
-      save_->Save(slot);
-      return true;
-    } catch (const EKelvastError& error) {
-      failure = error.what();
-      return false;
-    }
-  }
   void SaveTo(int32_t slot) {
     std::string failure;
-    ASSERT_TRUE(TrySave(slot, failure)) << failure;
+    ASSERT_TRUE(save_->Save(slot, failure)) << failure;
+    EXPECT_EQ(failure, "");
   }
   // A folder beside the game's, standing for the user's own files.
   fs::path Outside() const { return folder_.string() + "-outside"; }
@@ -225,7 +216,7 @@ TEST_F(SaveSlotTest, ALinkOrStaleFileAtATemporaryNameIsNeverFollowedAndTheSaveLa
   }
 }
 
-TEST_F(SaveSlotTest, ALinkAtTheSlotsOwnNameIsRefused) {
+TEST_F(SaveSlotTest, ALinkAtTheSlotsOwnNameIsRefusedAndTheGameGoesOn) {
   const fs::path profile = Outside() / "profile", planted = Outside() / "autostart";
   struct Case {
     const char* what;
@@ -248,7 +239,7 @@ TEST_F(SaveSlotTest, ALinkAtTheSlotsOwnNameIsRefused) {
     fs::create_symlink(c.target, folder_ / "Save01.qsd");
 
     std::string failure;
-    EXPECT_FALSE(TrySave(1, failure));
+    EXPECT_FALSE(save_->Save(1, failure));
     EXPECT_NE(failure.find("Save01.qsd"), std::string::npos) << failure;
     EXPECT_NE(failure.find("symbolic link"), std::string::npos) << failure;
     EXPECT_EQ(FileText(profile), "export PATH=/usr/bin\n");
@@ -256,6 +247,8 @@ TEST_F(SaveSlotTest, ALinkAtTheSlotsOwnNameIsRefused) {
     EXPECT_EQ(Slot(2), slotTwo);
     EXPECT_EQ(fs::read_symlink(folder_ / "Save01.qsd"), c.target) << "the link is left in place";
     EXPECT_EQ(Entries(folder_), (std::set<std::string>{"Save01.qsd", "Save02.qsd"})) << "no temporary file stays";
+    // The game goes on and saves elsewhere.
+    SaveTo(3);
   }
 }
 
@@ -286,7 +279,7 @@ TEST_F(SaveSlotTest, AFailedWriteKeepsTheOldSaveAndALaterSaveLands) {
 
     PartyInfo->GainGold(1);
     std::string failure;
-    EXPECT_FALSE(TrySave(5, failure));
+    EXPECT_FALSE(save_->Save(5, failure));
     EXPECT_NE(failure.find("Save05.qsd"), std::string::npos) << failure;
     EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
     EXPECT_EQ(Slot(5), old) << "the old save is intact";
