@@ -60,7 +60,8 @@ void TQelgEventItem::Reset() {
     X = EventRecord->X;
     Y = EventRecord->Y;
   }
-  if (MapData) MapId = MapData->Id;
+  // MapId stays at the base reset's 0: map events keep map id 0 whatever happens to
+  // them (placing one sets 0 too), so the variable command reads the same before and after.
   Started = 0;
   PageRouteIndex = 0;
   StartedByKey = 0;

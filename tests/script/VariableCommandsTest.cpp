@@ -1,7 +1,9 @@
 // Switch, variable, timer, wait and key-input commands: arithmetic and clamping, every operand kind, waits and key waits.
 #include <set>
 
+#include "../world/WorldFixture.h"
 #include "ScriptFixture.h"
+#include "script/LGD_ScripterGameHost.h"
 #include "shell/Random.h"
 
 namespace kelvast::test {
@@ -277,6 +279,49 @@ TEST_F(VariableCommands, KeyInputWaitsWhileTheMessageWindowIsUp) {
   Frame(kButtonDecision);
   EXPECT_TRUE(interpreter_.WaitingKey);
   EXPECT_EQ(Var(9), 0);
+}
+
+// The character operand on a real world through the game's host: a map event's map id is 0 from
+// the start and stays 0 when the event is placed, as the map event commands keep it.
+class CharacterOperands : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    Interpreter = &interpreter_;
+    SetScripterHost(&GameScripterHost());
+  }
+  void TearDown() override {
+    SetScripterHost(nullptr);
+    Interpreter = nullptr;
+    WorldTest::TearDown();
+  }
+  TQelgScripter interpreter_;
+};
+
+TEST_F(CharacterOperands, AMapEventsMapIdIsZeroBeforeAndAfterItMoves) {
+  AddEvent(1, 3, 4);
+  Enter(10, 10, 2);
+  struct Case {
+    const char* what;
+    std::vector<TLine> before;
+    int32_t character, aspect;
+    int32_t expected;
+  } cases[] = {
+      {"event map id as the map is set up", {}, 1, 0, 0},
+      {"event x", {}, 1, 1, 3},
+      {"party map id", {}, 10001, 0, 2},
+      {"event map id after it was placed", {{10860, 0, {1, 0, 4, 5}}}, 1, 0, 0},
+      {"event y after it was placed", {}, 1, 2, 5},
+      {"event map id after a swap with itself", {{10870, 0, {1, 1}}}, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<TLine> lines = c.before;
+    lines.push_back(SetVar(1, 0, 6, c.character, c.aspect));
+    system_.SetVariable(1, -1);
+    interpreter_.Start(0, Script(std::span<const TLine>(lines)));
+    interpreter_.Update();
+    EXPECT_EQ(system_.Variable(1), c.expected) << c.what;
+  }
 }
 
 }  // namespace
