@@ -9,4 +9,4 @@ add_custom_command(
   DEPENDS kelvast-make-logos
   COMMENT "Drawing the start-up logos"
   VERBATIM)
-target_sources(kelvast_shell PRIVATE ${logos_source})
+target_sources(kelvast_scenes PRIVATE ${logos_source})

@@ -1,6 +1,5 @@
-# kelvast_layer(NAME DEPS ...): a static library of every source in src/NAME.
-# Layers may depend on each other in both directions; CMake repeats static
-# libraries on the link line for that.
+# kelvast_layer(NAME DEPS ...): a static library of every source in src/NAME,
+# linking the layers below it (DEPS) and nothing above.
 set(KELVAST_LAYERS "")
 function(kelvast_layer name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
@@ -22,7 +21,7 @@ function(kelvast_tests name)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE kelvast_core GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE kelvast_test_support kelvast_core GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(test_${name} PRIVATE
     KELVAST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KELVAST_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -1,4 +1,4 @@
-// The tool's windowless game: the player's start-up objects for one project, hooked together as the player hooks them.
+// The tool's windowless game: the player's game context for one project, headless and silent.
 #include "ToolGame.h"
 
 #include <filesystem>
@@ -6,20 +6,11 @@
 #include "data/DataBaseObj.h"
 #include "data/Errors.h"
 #include "data/FileLookup.h"
-#include "data/LD_Map.h"
-#include "data/LD_MapTree.h"
-#include "data/ProjectPaths.h"
-#include "graphics/GR_System.h"
+#include "game/Game.h"
 #include "platform/GlimraDraw.h"
 #include "platform/MultiInput.h"
-#include "platform/SystemFont.h"
-#include "shell/GameLinks.h"
-#include "shell/GameObjects.h"
-#include "shell/Globals.h"
-#include "shell/LGD_SaveData.h"
-#include "shell/MessageWindow.h"
-#include "shell/WindowEnvironment.h"
-#include "world/LS_Field.h"
+#include "scenes/LS_Field.h"
+#include "scenes/Scenes.h"
 
 namespace kelvast::tool {
 
@@ -30,66 +21,42 @@ void CheckProjectFolder(const std::string& folder) {
     throw EKelvastError("Not a project folder (no " + std::string(TQelDataBase::kFileName) + "): " + folder);
 }
 
-TToolGame::TToolGame(const std::string& projectFolder) {
+TToolGame::TToolGame(const std::string& projectFolder, uint64_t seed) {
   CheckProjectFolder(projectFolder);
-  SetProgramFolder(projectFolder);
-  display_ = std::make_unique<TGlimraDraw>(CreateHeadlessBackEnd());
-  kelvast::Display = display_.get();
-  display_->SetFrameRate(60);
-  display_->Start();
-  input_ = std::make_unique<TMultiInput>();
-  Input = input_.get();
-  display_->SetInputSink(input_.get());
-
-  objects_.Create(*display_, *input_);
-  field_ = std::make_unique<TQelFieldScene>(*display_, *input_);
-  FieldScene = field_.get();
-  ConnectGameLinks();
+  TContextSettings settings;
+  settings.Project = projectFolder;
+  settings.Headless = true;
+  settings.StartAudio = false;
+  settings.Seed = seed;
+  context_ = std::make_unique<TGameContext>(settings);
+  context_->Start();
 }
 
-TToolGame::~TToolGame() {
-  // Unhooked and freed in the player's order, the globals first.
-  DisconnectGameLinks();
-  FieldScene = nullptr;
-  MessageWindow = nullptr;
-  MessagePool = nullptr;
-  SystemGraphic = nullptr;
-  GameWindowEnvironment = TWindowEnvironment{};
-  kelvast::Display = nullptr;
-  Input = nullptr;
-  kelvast::MapTree = nullptr;
-  MapData = nullptr;
-  objects_.State.reset();
-  field_.reset();
-  objects_.Window.reset();
-  objects_.Pool.reset();
-  objects_.Sounds.reset();
-  objects_.Graphic.reset();
-  objects_.Map.reset();
-  objects_.Tree.reset();
-  input_.reset();
-  display_.reset();
-}
+TToolGame::~TToolGame() = default;
+
+TQelgSaveData& TToolGame::State() { return context_->Game().SaveData; }
+TQelFieldScene& TToolGame::Field() { return context_->Scenes().Field(); }
+TGlimraBoard& TToolGame::Board() { return context_->Display().Board; }
+const TQelMapTree& TToolGame::Tree() const { return context_->MapTree(); }
 
 void TToolGame::StartOnMap(int32_t mapId, int32_t x, int32_t y) {
-  objects_.State->Reset();
+  context_->Game().Reset();
+  TGlimraDraw& display = context_->Display();
   // A dark screen: the teleport neither erases nor shows with a transition.
-  display_->Board.Brightness = 0;
+  display.Board.Brightness = 0;
   try {
-    field_->RequestTeleport(mapId, x, y);
-    field_->ProcessTeleport();
+    Field().RequestTeleport(mapId, x, y);
+    Field().ProcessTeleport();
   } catch (const std::exception& e) {
     throw EKelvastError("Map " + std::to_string(mapId) + ": " + e.what());
   }
-  display_->Board.Brightness = 100;
+  display.Board.Brightness = 100;
 }
 
-TGlimraBoard& TToolGame::Board() { return display_->Board; }
-
 void TToolGame::StepWorld() {
-  GameSystem->FrameCount += 1;
-  input_->Update();
-  field_->StepWorld();
+  context_->Game().State.System.FrameCount += 1;
+  context_->Input().Update();
+  Field().StepWorld();
 }
 
 }  // namespace kelvast::tool

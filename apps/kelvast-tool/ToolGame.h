@@ -1,39 +1,37 @@
-// A game of a project folder without a window or sound: the data, the game state and the field scene, for the tool's commands.
+// A game of a project folder without a window or sound: the player's game context, for the tool's commands.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "shell/GameObjects.h"
+#include "shell/GameContext.h"
 
 namespace kelvast {
 class TGlimraBoard;
-class TGlimraDraw;
-class TMultiInput;
 class TQelFieldScene;
+class TQelgSaveData;
 }  // namespace kelvast
 
 namespace kelvast::tool {
 
-// Creates what the player creates at start-up, minus the window, the sound and
-// the scenes other than the field, and connects the same game links, so a save
-// reads and a map steps and draws exactly as in the player (a script's message
-// opens its window and waits, as it would for a player who presses nothing). One at a time:
-// it points the program's shared globals at its objects.
+// The context the player builds, headless and silent, so a save reads and a map
+// steps and draws exactly as in the player (a script's message opens its window
+// and waits, as it would for a player who presses nothing).
 class TToolGame {
  public:
   // Reads the project's database and map tree; a folder without a database is an error.
-  explicit TToolGame(const std::string& projectFolder);
+  explicit TToolGame(const std::string& projectFolder, uint64_t seed = 1);
   ~TToolGame();
   TToolGame(const TToolGame&) = delete;
   TToolGame& operator=(const TToolGame&) = delete;
 
-  TQelgSaveData& State() { return *objects_.State; }
-  TQelFieldScene& Field() { return *field_; }
+  TGameContext& Context() { return *context_; }
+  TQelgSaveData& State();
+  TQelFieldScene& Field();
   // The logical screen the field scene draws on.
   TGlimraBoard& Board();
-  const TQelMapTree& Tree() const { return *objects_.Tree; }
+  const TQelMapTree& Tree() const;
 
   // A new game whose party stands on map `mapId` at (x, y), set up as a teleport
   // onto a dark screen does it (one world step of the events included); the screen
@@ -43,10 +41,7 @@ class TToolGame {
   void StepWorld();
 
  private:
-  std::unique_ptr<TGlimraDraw> display_;
-  std::unique_ptr<TMultiInput> input_;
-  TGameObjects objects_;
-  std::unique_ptr<TQelFieldScene> field_;
+  std::unique_ptr<TGameContext> context_;
 };
 
 // The project folder `folder` as an error message would name it, checked to hold a database.

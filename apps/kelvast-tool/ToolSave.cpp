@@ -6,7 +6,7 @@
 #include "ToolGame.h"
 #include "data/DataFiles.h"
 #include "data/Errors.h"
-#include "shell/LGD_SaveData.h"
+#include "state/LGD_SaveData.h"
 
 namespace kelvast::tool {
 

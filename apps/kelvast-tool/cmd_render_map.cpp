@@ -11,12 +11,11 @@
 #include "data/LD_Map.h"
 #include "data/LD_ChipSet.h"
 #include "data/LD_MapTree.h"
-#include "data/ProjectPaths.h"
 #include "platform/Screenshot.h"
-#include "shell/Globals.h"
-#include "shell/Random.h"
+#include "game/Game.h"
+#include "state/Random.h"
 #include "world/LGD_Map.h"
-#include "world/LS_Field.h"
+#include "scenes/LS_Field.h"
 
 namespace kelvast::tool {
 namespace {
@@ -30,18 +29,17 @@ struct TRenderMapArgs {
 };
 
 // The map's tree entry and file must both exist: the set-up reads its settings from the tree.
-void CheckMap(const TToolGame& game, const std::string& project, int32_t mapId) {
+void CheckMap(TToolGame& game, const std::string& project, int32_t mapId) {
   const std::string where = " in " + project;
   if (mapId <= 0) throw EKelvastError("Map ids start at 1: " + std::to_string(mapId));
   if (game.Tree().FindById(mapId) == nullptr) throw EKelvastError("Map " + std::to_string(mapId) + " is not in the map tree" + where);
-  if (!FindFileIgnoringCase(ProgramFolder(), TQelMap::FileName(mapId)))
+  if (!FindFileIgnoringCase(game.Context().Project.Folder(), TQelMap::FileName(mapId)))
     throw EKelvastError("Map " + std::to_string(mapId) + " has no file " + TQelMap::FileName(mapId) + where);
 }
 
 void RenderMap(const TRenderMapArgs& args) {
-  TToolGame game(args.Project);
+  TToolGame game(args.Project, args.Seed);
   CheckMap(game, args.Project, args.MapId);
-  SeedRandom(args.Seed);
 
   // The party stands on the start position when it lies on this map, else in the map's middle.
   const auto& start = game.Tree().StartPosition;
@@ -49,7 +47,7 @@ void RenderMap(const TRenderMapArgs& args) {
   if (start.PartyMapId != args.MapId) {
     TQelMap map;
     try {
-      map.LoadMap(args.MapId);
+      map.LoadMap(game.Context().Project, args.MapId);
     } catch (const std::exception& e) {
       throw EKelvastError("Map " + std::to_string(args.MapId) + ": " + e.what());
     }
@@ -60,11 +58,12 @@ void RenderMap(const TRenderMapArgs& args) {
 
   // The chipset picture is loaded by the first draw; a missing one is named here, with its map.
   TQelFieldScene& field = game.Field();
+  const TQelgMap& map = game.Context().Game().World.Map;
   try {
-    field.ChipSetGraphic.SetChipSet(GameMap->ChipSet);
+    field.ChipSetGraphic.SetChipSet(map.ChipSet);
   } catch (const std::exception& e) {
-    throw EKelvastError("Map " + std::to_string(args.MapId) + ", chipset " + std::to_string(GameMap->ChipSetId()) +
-                        " (\"" + GameMap->ChipSet->GraphicName + "\"): " + e.what());
+    throw EKelvastError("Map " + std::to_string(args.MapId) + ", chipset " + std::to_string(map.ChipSetId()) +
+                        " (\"" + map.ChipSet->GraphicName + "\"): " + e.what());
   }
   for (int64_t frame = 0; frame < args.Frames; ++frame) game.StepWorld();
   field.Draw();

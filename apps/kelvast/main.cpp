@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "data/FileLookup.h"
-#include "data/ProjectPaths.h"
+#include "data/Project.h"
 #include "platform/PlatformMessage.h"
+#include "shell/CommandLine.h"
 #include "shell/GameMain.h"
 
 #ifndef KELVAST_DEMO_PROJECT_DIR
@@ -70,12 +70,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.Project = project;
-  SetProgramFolder(project);
   // A game that does not carry all its files needs the shared runtime package.
-  if (!FullPackageFlag() && RuntimePackagePath().empty()) {
+  const TProject game(project);
+  if (!game.FullPackageFlag() && game.RuntimePackagePath().empty()) {
     ShowPlatformMessage("Kelvast", "Kelvast Runtime Package Setup", !options.Headless);
     return 1;
   }
-  TQelGameMain game(std::move(options));
-  return game.Run();
+  TQelGameMain player(std::move(options));
+  return player.Run();
 }

@@ -9,20 +9,11 @@
 
 #include <time.h>
 
-#include "data/DataBaseObj.h"
 #include "data/LD_ChipSet.h"
-#include "data/LD_Map.h"
-#include "data/LD_MapTree.h"
 #include "graphics/GR_ChipSet.h"
-#include "platform/GlimraDraw.h"
-#include "platform/MultiInput.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "shell/Random.h"
-#include "world/LGD_Map.h"
-#include "world/LGD_Party.h"
-#include "world/LGD_Ship.h"
-#include "world/LS_Field.h"
+#include "scenes/LS_Field.h"
+#include "scenes/Scenes.h"
+#include "support/TestGame.h"
 
 #include "common/BenchSheets.h"
 
@@ -34,37 +25,25 @@ constexpr int32_t kEvents = 200;
 constexpr int32_t kPartyX = 250, kPartyY = 250;
 const std::array<std::string, 4> kSheetNames{"Hero", "Town", "Beasts", "Things"};
 
-// The game objects a field frame touches, pointed at by the program's globals while it lives.
+// The game a field frame plays on, with the real field scene.
 struct TFieldWorld {
-  TGlimraDraw Display{CreateHeadlessBackEnd()};
-  TMultiInput Input;
-  TQelMapTree Tree;
-  TQelMap Map;
-  TQelgSystem System;
-  TQelgMap GameMap;
-  TQelgParty Party;
-  TQelgShip Boat{kVehicleBoat}, Ship{kVehicleShip}, Airship{kVehicleAirship};
-  TQelFieldScene Field{Display, Input};
+  test::TTestGame Game{"", 1};
+  TScenes Scenes{Game.Game, Game.Flags};
+  TGlimraDraw& Display = Game.Display;
+  TQelMap& Map = Game.MapData;
+  TQelgSystem& System = Game.System();
+  TQelgMap& GameMap = Game.World().Map;
+  TQelgParty& Party = Game.World().PartyCharacter;
+  TQelFieldScene& Field = Scenes.Field();
 
   TFieldWorld() {
-    DataBase().Reset();
-    auto& chipSet = DataBase().ChipSets.Obtain(1);
+    auto& chipSet = Game.DataBase.ChipSets.Obtain(1);
     chipSet.LowerPassability[18 + 2] = 0;  // plain tile 5002 blocks
     for (int32_t t = 1; t < 144; t += 5) chipSet.UpperPassability[static_cast<size_t>(t)] |= kChipAbove;
-    Tree.Obtain(0);
-    Tree.Obtain(1).EncounterSteps = 0;
+    Game.MapTree.Obtain(0);
+    Game.MapTree.Obtain(1).EncounterSteps = 0;
     BuildMap();
-    kelvast::MapTree = &Tree;
-    MapData = &Map;
-    GameSystem = &System;
-    kelvast::Input = &Input;
-    kelvast::GameMap = &GameMap;
-    PartyCharacter = &Party;
-    kelvast::Boat = &Boat;
-    kelvast::Ship = &Ship;
-    kelvast::Airship = &Airship;
-    FieldScene = &Field;
-    SeedRandom(1);
+    Game.Game.Reset();
     // The pictures are in memory: the sheets under the pages' names, the chipset's under its own record.
     for (size_t i = 0; i < kSheetNames.size(); ++i)
       Field.CharSetGraphic.AddSheet(kSheetNames[i], bench::CharSetSheet(static_cast<uint32_t>(10 + i)));
@@ -73,17 +52,6 @@ struct TFieldWorld {
     Field.ChipSetGraphic.LoadSheet(bench::ChipSetSheet(), "Bench");
     Field.ChipSetGraphic.ChipSet = GameMap.ChipSet;
     Display.Board.Brightness = 100;
-  }
-
-  ~TFieldWorld() {
-    FieldScene = nullptr;
-    kelvast::MapTree = nullptr;
-    MapData = nullptr;
-    GameSystem = nullptr;
-    kelvast::Input = nullptr;
-    kelvast::GameMap = nullptr;
-    PartyCharacter = nullptr;
-    kelvast::Boat = kelvast::Ship = kelvast::Airship = nullptr;
   }
 
   // A third water (every shape), a third autotiles, a third plain tiles with scattered rocks; half the

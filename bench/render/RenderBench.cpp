@@ -9,6 +9,7 @@
 
 #include "data/LD_ChipSet.h"
 #include "data/LD_Map.h"
+#include "data/Project.h"
 #include "graphics/GR_CharSet.h"
 #include "graphics/GR_CharSetOrder.h"
 #include "graphics/GR_ChipSet.h"
@@ -25,8 +26,10 @@ constexpr int32_t kSprites = 200;
 struct TScene {
   TQelChipSetItem Record;
   TQelMap Map;
-  TQelChipSetGraphic ChipSet;
-  TQelCharSetGraphic CharSet;
+  // The sheets are made in memory; the project is only where a missing one would be looked for.
+  TProject Project;
+  TQelChipSetGraphic ChipSet{Project};
+  TQelCharSetGraphic CharSet{Project};
   TQelTileMapRenderer Renderer;
   TGlimraBoard Board{320, 240};
   std::vector<TQelSprite> Sprites;

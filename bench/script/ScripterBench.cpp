@@ -1,13 +1,10 @@
 // Interpreter speed: fifty parallel scripts of twenty variable operations per frame, and a map frame of ten thousand lines.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
-#include "data/DataBaseObj.h"
-#include "script/LGD_Scripter.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "shell/Random.h"
+#include "support/TestGame.h"
 
 namespace kelvast {
 namespace {
@@ -25,24 +22,17 @@ TQelEventScriptList VariableScript(int32_t base) {
   return script;
 }
 
-struct TBenchGame {
-  TQelgSystem system;
-  TBenchGame() {
-    DataBase().Reset();
-    GameSystem = &system;
-    SeedRandom(7);
-  }
-  ~TBenchGame() { GameSystem = nullptr; }
-};
 
 // One field frame's worth of parallel scripts: 50 interpreters, 21 lines each.
 void BM_FiftyParallelScriptsPerFrame(benchmark::State& state) {
-  TBenchGame game;
-  std::vector<TQelgRegularScripter> scripters(50);
-  for (size_t i = 0; i < scripters.size(); ++i)
-    scripters[i].Start(static_cast<int32_t>(i + 1), VariableScript(static_cast<int32_t>(1 + 5 * i)));
+  test::TTestGame game;
+  std::vector<std::unique_ptr<TQelgRegularScripter>> scripters;
+  for (int32_t i = 0; i < 50; ++i) {
+    scripters.push_back(std::make_unique<TQelgRegularScripter>(game.Scripts()));
+    scripters.back()->Start(i + 1, VariableScript(1 + 5 * i));
+  }
   for (auto _ : state)
-    for (auto& scripter : scripters) scripter.Update();
+    for (auto& scripter : scripters) scripter->Update();
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 50 * 21, benchmark::Counter::kIsRate);
@@ -51,7 +41,7 @@ BENCHMARK(BM_FiftyParallelScriptsPerFrame);
 
 // An endless loop on the map interpreter: the frame's limit of lines.
 void BM_MapInterpreterFullFrame(benchmark::State& state) {
-  TBenchGame game;
+  test::TTestGame game;
   TQelEventScriptList script;
   script.Add().Code = 12210;
   TQelEventScriptLine& add = script.Add();
@@ -61,7 +51,7 @@ void BM_MapInterpreterFullFrame(benchmark::State& state) {
   TQelEventScriptLine& end = script.Add();
   end.Code = 22210;
   script.Add();
-  TQelgScripter interpreter;
+  TQelgScripter& interpreter = game.Scripts().Interpreter;
   interpreter.Start(0, script);
   for (auto _ : state) interpreter.Update();
   state.counters["lines/s"] = benchmark::Counter(

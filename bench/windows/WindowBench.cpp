@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "data/Errors.h"
+#include "data/Project.h"
 #include "graphics/GR_System.h"
 #include "graphics/GameWindows.h"
 #include "platform/SystemFont.h"
 
 namespace kelvast {
 namespace {
+
+// The skin is made in memory; the project is only where a missing picture would be looked for.
+const TProject project;
 
 // "こんにちは、世界！ Hello, World!" in code page 932: a message line of both kinds of characters.
 constexpr const char kLine[] =
@@ -52,7 +56,7 @@ BENCHMARK(BM_CopyLineCells);
 void BM_DrawTextLine(benchmark::State& state) {
   const TSystemFont* font = Font(state);
   if (font == nullptr) return;
-  TQelSystemGraphic system(font);
+  TQelSystemGraphic system(project, font);
   MakeSkin(system);
   TGlimraSheet dest;
   dest.SetSize(320, 32);
@@ -65,7 +69,7 @@ BENCHMARK(BM_DrawTextLine);
 
 // One frame of an open, idle list window: its update and its draw onto the screen.
 void BM_WindowFrame(benchmark::State& state) {
-  TQelSystemGraphic system;
+  TQelSystemGraphic system(project);
   MakeSkin(system);
   TGlimraBoard screen(320, 240);
   TWindowEnvironment environment{&system, nullptr, &screen, nullptr};
@@ -83,7 +87,7 @@ BENCHMARK(BM_WindowFrame);
 
 // Setting a window up: skin painting, the part a scene pays when a window opens.
 void BM_WindowSetup(benchmark::State& state) {
-  TQelSystemGraphic system;
+  TQelSystemGraphic system(project);
   MakeSkin(system);
   TWindowEnvironment environment{&system, nullptr, nullptr, nullptr};
   TQelWindow window(environment);

@@ -3,16 +3,7 @@
 
 #include <algorithm>
 
-#include "data/DataBaseObj.h"
-#include "data/LD_Map.h"
-#include "data/LD_MapTree.h"
-#include "platform/MultiInput.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "shell/Random.h"
-#include "world/LGD_Map.h"
-#include "world/LGD_Party.h"
-#include "world/LGD_Ship.h"
+#include "support/TestGame.h"
 
 namespace kelvast {
 namespace {
@@ -21,12 +12,12 @@ constexpr int32_t kSide = 500;
 constexpr int32_t kEvents = 200;
 
 void BM_WorldStep(benchmark::State& state) {
-  DataBase().Reset();
-  DataBase().ChipSets.Obtain(1).LowerPassability[18 + 2] = 0;  // tile 5002 blocks
-  TQelMapTree tree;
+  test::TTestGame game("", 1);
+  game.DataBase.ChipSets.Obtain(1).LowerPassability[18 + 2] = 0;  // tile 5002 blocks
+  TQelMapTree& tree = game.MapTree;
   tree.Obtain(0);
   tree.Obtain(1).EncounterSteps = 0;
-  TQelMap map;
+  TQelMap& map = game.MapData;
   map.Width = map.Height = kSide;
   map.LowerLayer.Resize(kSide, kSide);
   map.UpperLayer.Resize(kSide, kSide);
@@ -47,21 +38,9 @@ void BM_WorldStep(benchmark::State& state) {
     page.Layer = 1;
     page.SpriteName = "Walker";
   }
-  TQelgSystem system;
-  TMultiInput input;
-  TQelgMap gameMap;
-  TQelgParty party;
-  TQelgShip boat(1), ship(2), airship(3);
-  MapTree = &tree;
-  MapData = &map;
-  GameSystem = &system;
-  Input = &input;
-  GameMap = &gameMap;
-  PartyCharacter = &party;
-  Boat = &boat;
-  Ship = &ship;
-  Airship = &airship;
-  SeedRandom(1);
+  game.Game.Reset();
+  TQelgMap& gameMap = game.World().Map;
+  TQelgParty& party = game.World().PartyCharacter;
   gameMap.MapLoader = [&](int32_t id) { map.Id = id; };
   party.SetPosition(1, 250, 250);
 
@@ -75,14 +54,6 @@ void BM_WorldStep(benchmark::State& state) {
   // How many such steps fit in one 16.7 ms frame.
   state.counters["steps_per_frame_budget"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
-
-  MapTree = nullptr;
-  MapData = nullptr;
-  GameSystem = nullptr;
-  Input = nullptr;
-  GameMap = nullptr;
-  PartyCharacter = nullptr;
-  Boat = Ship = Airship = nullptr;
 }
 BENCHMARK(BM_WorldStep)->Unit(benchmark::kMicrosecond);
 

@@ -176,19 +176,11 @@ class TCatalog {
   std::vector<std::unique_ptr<TCatalogItem>> items_;
 };
 
-// A list of one item class.
+// A list of one item class; how an item is made is left to the two kinds below.
 template <class T>
-class TCatalogOf : public TCatalog {
+class TCatalogItems : public TCatalog {
  public:
   const char* ItemClassName() const override { return T::kClassName; }
-  std::unique_ptr<TCatalogItem> NewItem(int32_t id) const override {
-    auto item = std::make_unique<T>();
-    item->SetId(id);
-    // The constructor has reset the item already. Only a class with its own Reset
-    // may give an id its own values (condition 1), so only such a class resets again.
-    if constexpr (!std::is_same_v<decltype(&T::Reset), void (TCatalogBaseItem::*)()>) item->Reset();
-    return item;
-  }
   T* Items(int index) const { return static_cast<T*>(ItemAt(index)); }
   T* FindById(int32_t id) const { return static_cast<T*>(FindItem(id)); }
   T& Obtain(int32_t id) { return static_cast<T&>(ObtainItem(id)); }
@@ -202,6 +194,38 @@ class TCatalogOf : public TCatalog {
   };
   Iterator begin() const { return {items_.begin()}; }
   Iterator end() const { return {items_.end()}; }
+
+ protected:
+  static std::unique_ptr<TCatalogItem> WithId(std::unique_ptr<T> item, int32_t id) {
+    item->SetId(id);
+    // The constructor has reset the item already. Only a class with its own Reset
+    // may give an id its own values (condition 1), so only such a class resets again.
+    if constexpr (!std::is_same_v<decltype(&T::Reset), void (TCatalogBaseItem::*)()>) item->Reset();
+    return item;
+  }
+};
+
+// A list of plain records.
+template <class T>
+class TCatalogOf : public TCatalogItems<T> {
+ public:
+  std::unique_ptr<TCatalogItem> NewItem(int32_t id) const override {
+    return TCatalogItems<T>::WithId(std::make_unique<T>(), id);
+  }
+};
+
+// A list whose items belong to a running game: each is made with the list's context.
+template <class T, class Context>
+class TCatalogIn : public TCatalogItems<T> {
+ public:
+  explicit TCatalogIn(Context& context) : context_(context) {}
+  std::unique_ptr<TCatalogItem> NewItem(int32_t id) const override {
+    return TCatalogItems<T>::WithId(std::make_unique<T>(context_), id);
+  }
+  Context& ItemContext() const { return context_; }
+
+ private:
+  Context& context_;
 };
 
 // Declares Fields and NewInstance for a record class (define Fields in the .cpp).
@@ -211,6 +235,19 @@ class TCatalogOf : public TCatalog {
   const ::kelvast::TFieldTable& Fields() const override;                   \
   std::unique_ptr<::kelvast::TCatalogBaseItem> NewInstance() const override { \
     auto copy = std::make_unique<Class>();                                 \
+    ::kelvast::CopyIdentity(*this, *copy);                                 \
+    copy->Reset();                                                         \
+    return copy;                                                           \
+  }
+
+// The same for a record that belongs to a running game: a fresh instance is made
+// with the same context (the expression names it, e.g. a member reference).
+#define KELVAST_RECORD_IN(Class, context)                                  \
+ public:                                                                   \
+  static constexpr const char* kClassName = #Class;                        \
+  const ::kelvast::TFieldTable& Fields() const override;                   \
+  std::unique_ptr<::kelvast::TCatalogBaseItem> NewInstance() const override { \
+    auto copy = std::make_unique<Class>(context);                          \
     ::kelvast::CopyIdentity(*this, *copy);                                 \
     copy->Reset();                                                         \
     return copy;                                                           \

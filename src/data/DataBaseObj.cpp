@@ -5,7 +5,7 @@
 
 #include "data/CatalogJson.h"
 #include "data/Errors.h"
-#include "data/FileLookup.h"
+#include "data/Project.h"
 #include "data/Stream.h"
 
 namespace kelvast {
@@ -13,11 +13,6 @@ namespace kelvast {
 using json = nlohmann::ordered_json;
 
 TQelDataBase::TQelDataBase() { Reset(); }
-
-TQelDataBase& DataBase() {
-  static TQelDataBase dataBase;
-  return dataBase;
-}
 
 std::vector<TQelDataBase::TTopObject> TQelDataBase::TopObjects() const {
   auto* self = const_cast<TQelDataBase*>(this);
@@ -53,7 +48,7 @@ void TQelDataBase::Reset() {
   FileAge = 0;
 }
 
-void TQelDataBase::Load() { LoadFile(ProjectFilePath(kFileName)); }
+void TQelDataBase::Load(const TProject& project) { LoadFile(project.FilePath(kFileName)); }
 
 void TQelDataBase::LoadFile(const std::string& path) {
   struct stat info{};

@@ -26,6 +26,8 @@
 
 namespace kelvast {
 
+class TProject;
+
 class TQelDataBase {
  public:
   static constexpr const char* kClassName = "TQelDataBase";
@@ -56,8 +58,8 @@ class TQelDataBase {
   TQelDataBase(const TQelDataBase&) = delete;
   TQelDataBase& operator=(const TQelDataBase&) = delete;
 
-  // Loads ProgramFolder's Kelvast.qdb.
-  void Load();
+  // Loads the project's Kelvast.qdb.
+  void Load(const TProject& project);
   // Loads a database file. Unless its size and time are those of the file last
   // loaded, the database is reset first.
   void LoadFile(const std::string& path);
@@ -77,7 +79,7 @@ class TQelDataBase {
   void FromJson(const nlohmann::ordered_json& object);
 
  private:
-  // One global object and the top-level chunk that holds it.
+  // One object of the database and the top-level chunk that holds it.
   struct TTopObject {
     uint16_t Id;
     const char* ClassName;
@@ -86,8 +88,5 @@ class TQelDataBase {
   };
   std::vector<TTopObject> TopObjects() const;
 };
-
-// The database the game runs on, created once.
-TQelDataBase& DataBase();
 
 }  // namespace kelvast

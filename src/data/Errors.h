@@ -25,4 +25,9 @@ class ELookupError : public EKelvastError {
   explicit ELookupError(const std::string& message) : EKelvastError(message) {}
 };
 
+// An internal consistency check failed in the named unit ("Assertion failure (unit)").
+[[noreturn]] inline void AssertionFailure(const char* unit) {
+  throw EKelvastError(std::string("Assertion failure (") + unit + ")");
+}
+
 }  // namespace kelvast

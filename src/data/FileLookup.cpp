@@ -18,7 +18,6 @@
 #include "data/Errors.h"
 #include "data/IniFile.h"
 #include "data/NameCase.h"
-#include "data/ProjectPaths.h"
 
 namespace kelvast {
 
@@ -199,7 +198,8 @@ std::string XdgFolder(const char* variable, const char* fallback) {
 
 }  // namespace
 
-std::string FindProjectFile(std::string_view name, std::string_view subFolder, TExtensionList extensions) {
+std::string FindMediaFile(std::string_view projectFolder, std::string_view packageFolder, std::string_view name,
+                          std::string_view subFolder, TExtensionList extensions) {
   if (name.empty()) return "";
   auto nameParts = SplitDataName(name);
   auto folderParts = SplitDataName(subFolder);
@@ -212,17 +212,16 @@ std::string FindProjectFile(std::string_view name, std::string_view subFolder, T
     return parts;
   };
   for (auto extension : extensions) {
-    if (auto found = ResolveIgnoringCase(ProgramFolder(), candidate(extension))) return *found;
+    if (auto found = ResolveIgnoringCase(projectFolder, candidate(extension))) return *found;
   }
   // Without a configured runtime package there is nowhere else to look; the
   // current folder is not a stand-in for it.
-  std::string package = RuntimePackagePath();
-  if (!package.empty()) {
+  if (!packageFolder.empty()) {
     for (auto extension : extensions) {
-      if (auto found = ResolveIgnoringCase(package, candidate(extension))) return *found;
+      if (auto found = ResolveIgnoringCase(packageFolder, candidate(extension))) return *found;
     }
   }
-  std::string missing = ProgramFolder() + Join(candidate(extensions.empty() ? std::string_view() : extensions[0]));
+  std::string missing = AddPathSeparator(projectFolder) + Join(candidate(extensions.empty() ? std::string_view() : extensions[0]));
   if (extensions.empty()) missing.pop_back();  // the "." added for an extension
   return missing;
 }
@@ -236,13 +235,6 @@ std::optional<std::string> FindFileIgnoringCase(std::string_view folder, std::st
 std::string FolderFilePath(std::string_view folder, std::string_view fileName) {
   if (auto found = FindFileIgnoringCase(folder, fileName)) return *found;
   return AddPathSeparator(folder) + std::string(fileName);
-}
-
-std::string ProjectFilePath(std::string_view fileName) { return FolderFilePath(ProgramFolder(), fileName); }
-
-std::string RuntimePackagePath() {
-  if (!RuntimePackagePathSetting()) SetRuntimePackagePath(ReadRuntimePackagePath());
-  return *RuntimePackagePathSetting();
 }
 
 std::string ReadRuntimePackagePath() {
@@ -264,10 +256,6 @@ std::string ReadRuntimePackagePath() {
 std::string UserConfigFile() {
   std::string folder = XdgFolder("XDG_CONFIG_HOME", ".config/");
   return folder.empty() ? "" : folder + "kelvast/kelvast.ini";
-}
-
-bool FullPackageFlag() {
-  return TIniFile::Load(ProjectFilePath(kIniFileName)).ReadBool(kIniSection, kFullPackageFlagKey, false);
 }
 
 bool IsRiffFile(const std::string& fileName) {
@@ -302,14 +290,6 @@ std::string UserDocumentsFolder() {
 
 bool IsFolderWritable(const std::string& folder) {
   return IsKind(folder, false) && ::access(folder.c_str(), W_OK) == 0;
-}
-
-std::string SaveFolder() {
-  if (!ProgramReadOnly()) return ProgramFolder();
-  std::string documents = UserDocumentsFolder();
-  if (documents.empty()) return "";
-  std::string game = GameFolderName();
-  return game.empty() ? documents : documents + game + "/";
 }
 
 }  // namespace kelvast

@@ -47,32 +47,24 @@ inline constexpr std::string_view kRuntimePackageKey = "RuntimePackagePath";
 
 inline constexpr const char* kForceDirectoriesMessage = "ディレクトリを作成することができません";
 
-// A media file by bare name: the project's sub-folder first, then the runtime
-// package's, each extension in list order. Names use "\" or "/" and any letter
+// A media file by bare name: the project folder's sub-folder first, then the
+// runtime package folder's (when not ""), each extension in list order. Names use "\" or "/" and any letter
 // case. An empty name gives "". A name that would leave its folder (a ".."
 // component, a leading separator, a drive letter or any ":") gives "". When no
 // file exists the result is the project's path for the first extension, which
 // does not exist, so opening it fails with a message naming the file.
-std::string FindProjectFile(std::string_view name, std::string_view subFolder, TExtensionList extensions);
+std::string FindMediaFile(std::string_view projectFolder, std::string_view packageFolder, std::string_view name,
+                          std::string_view subFolder, TExtensionList extensions);
 
 // An existing regular file below folder whose name matches relativeName in
-// every component without letter case; the same refusals as FindProjectFile.
+// every component without letter case; the same refusals as FindMediaFile.
 std::optional<std::string> FindFileIgnoringCase(std::string_view folder, std::string_view relativeName);
 // The existing file of that name in folder in any letter case, else folder + fileName (for writing).
 std::string FolderFilePath(std::string_view folder, std::string_view fileName);
-// FolderFilePath in ProgramFolder: the database, map tree, map, ini and save files.
-std::string ProjectFilePath(std::string_view fileName);
-
-// The runtime package folder with a trailing "/", or "" when none is configured.
-// Read once and kept (see SetRuntimePackagePath).
-std::string RuntimePackagePath();
 // Reads the setting afresh: the environment variable when not empty, else the config file.
 std::string ReadRuntimePackagePath();
 // $XDG_CONFIG_HOME/kelvast/kelvast.ini ($XDG_CONFIG_HOME defaulting to ~/.config); "" without a home folder.
 std::string UserConfigFile();
-
-// The project carries every file it needs (Kelvast.ini, section Kelvast).
-bool FullPackageFlag();
 
 // The file can be opened and starts with the four characters "RIFF"; any error gives false.
 bool IsRiffFile(const std::string& fileName);
@@ -89,9 +81,5 @@ void ForceDirectories(const std::string& path);
 std::string UserDocumentsFolder();
 
 bool IsFolderWritable(const std::string& folder);
-
-// Where saves go: ProgramFolder, or UserDocumentsFolder() + GameFolderName() + "/"
-// when ProgramReadOnly; "" when that folder cannot be named (ForceDirectories then refuses it).
-std::string SaveFolder();
 
 }  // namespace kelvast

@@ -9,7 +9,7 @@
 
 #include "data/CatalogJson.h"
 #include "data/Errors.h"
-#include "data/FileLookup.h"
+#include "data/Project.h"
 
 namespace kelvast {
 
@@ -113,8 +113,8 @@ std::vector<uint8_t> TQelMap::WriteToBytes() {
 
 void TQelMap::LoadFile(const std::string& path) { ReadFromBytes(ReadWholeFile(path)); }
 
-void TQelMap::LoadMap(int32_t id) {
-  LoadFile(ProjectFilePath(FileName(id)));
+void TQelMap::LoadMap(const TProject& project, int32_t id) {
+  LoadFile(project.FilePath(FileName(id)));
   SetId(id);
 }
 

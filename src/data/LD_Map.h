@@ -11,6 +11,8 @@
 
 namespace kelvast {
 
+class TProject;
+
 // A tile layer of width x height 16-bit tile ids, row by row from the top-left.
 class TQelMapLayer {
  public:
@@ -74,7 +76,7 @@ class TQelMap : public TCatalogItem {
   bool IsWrapV() const { return ScrollType == 1 || ScrollType == 3; }
 
   // Loads the project's map file of this id, then sets the map's id.
-  void LoadMap(int32_t id);
+  void LoadMap(const TProject& project, int32_t id);
   void LoadFile(const std::string& path);
   // The magic and the record; a wrong magic or malformed data is the stream read error.
   void ReadFromBytes(std::span<const uint8_t> bytes);

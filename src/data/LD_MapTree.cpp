@@ -5,7 +5,7 @@
 
 #include "data/CatalogJson.h"
 #include "data/Errors.h"
-#include "data/FileLookup.h"
+#include "data/Project.h"
 
 namespace kelvast {
 
@@ -154,7 +154,7 @@ std::vector<uint8_t> TQelMapTree::WriteToBytes() {
 
 void TQelMapTree::LoadFile(const std::string& path) { ReadFromBytes(ReadWholeFile(path)); }
 
-void TQelMapTree::Load() { LoadFile(ProjectFilePath(kFileName)); }
+void TQelMapTree::Load(const TProject& project) { LoadFile(project.FilePath(kFileName)); }
 
 void TQelMapTree::Save(const std::string& path) { WriteWholeFile(path, WriteToBytes()); }
 

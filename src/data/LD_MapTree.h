@@ -14,6 +14,8 @@
 
 namespace kelvast {
 
+class TProject;
+
 // A troop that may attack on a map or in an area.
 class TQelEncountItem : public TCatalogItem {
   KELVAST_RECORD(TQelEncountItem)
@@ -104,8 +106,8 @@ class TQelMapTree : public TCatalogOf<TQelMapTreeItem> {
   // area of the map whose rectangle holds the tile, in list order.
   std::vector<int32_t> EncounterTroops(int32_t mapId, int32_t x, int32_t y) const;
 
-  // Loads ProgramFolder's Kelvast.qmt.
-  void Load();
+  // Loads the project's Kelvast.qmt.
+  void Load(const TProject& project);
   void LoadFile(const std::string& path);
   // The magic, items, tree order, selected item and start position. A wrong magic
   // or malformed data is the stream read error; a tree-order id without an item

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "data/FileLookup.h"
+#include "data/Project.h"
 #include "data/LD_Animation.h"
 #include "data/WideMath.h"
 
@@ -22,7 +22,7 @@ int32_t Channel(int32_t value) { return std::clamp(value, 0, kMaxFlash); }
 
 }  // namespace
 
-TQelAnimationGraphic::TQelAnimationGraphic() {
+TQelAnimationGraphic::TQelAnimationGraphic(const TProject& project) : project_(project) {
   Sheet.AutoSize = true;
   Sheet.Transparent = true;
   BuildFlashes(true);
@@ -39,7 +39,7 @@ void TQelAnimationGraphic::LoadImage(std::string_view name) {
   // The name is kept only once the picture is in, so a failed load is tried again next time.
   FileName.clear();
   Sheet.Clear();
-  Sheet.LoadFromProject(name, kBattleFolder, true);
+  Sheet.LoadFromProject(project_, name, kBattleFolder, true);
   FileName = std::string(name);
 }
 

@@ -11,6 +11,8 @@
 
 namespace kelvast {
 
+class TProject;
+
 class TQelAnimationItem;
 class TQelSound;
 
@@ -32,7 +34,7 @@ class TQelAnimationGraphic {
   // What plays a sound effect; the caller decides (the audio engine, a test's recorder).
   using TSoundPlayer = std::function<void(const TQelSound&)>;
 
-  TQelAnimationGraphic();
+  explicit TQelAnimationGraphic(const TProject& project);
 
   const TQelAnimationItem* Animation = nullptr;
   std::string FileName;
@@ -69,6 +71,8 @@ class TQelAnimationGraphic {
 
  private:
   void BuildFlashes(bool withoutFlashes);
+
+  const TProject& project_;
 };
 
 }  // namespace kelvast

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "data/FileLookup.h"
+#include "data/Project.h"
 #include "data/LD_Map.h"
 #include "graphics/GR_ChipSet.h"
 
@@ -57,7 +57,7 @@ int32_t TQelCharSetGraphic::Acquire(std::string_view name) {
   auto sheet = std::make_unique<TGlimraSheet>();
   sheet->SetSize(kSheetWidth, kSheetHeight);
   // Loaded before it joins the cache, so a failed load is tried again rather than kept as a blank sheet.
-  sheet->LoadFromProject(name, kCharSetFolder, true);
+  sheet->LoadFromProject(project_, name, kCharSetFolder, true);
   Names.emplace_back(name);
   Sheets.push_back(std::move(sheet));
   UsedMarks.push_back(true);

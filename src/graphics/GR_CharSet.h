@@ -12,6 +12,8 @@
 
 namespace kelvast {
 
+class TProject;
+
 class TQelMap;
 class TQelChipSetGraphic;
 
@@ -62,6 +64,9 @@ class TQelCharSetGraphic {
   // A purge keeps at least this many sheets.
   static constexpr int32_t kPurgeFloor = 20;
 
+  // Sheets are loaded from the project's "CharSet" pictures.
+  explicit TQelCharSetGraphic(const TProject& project) : project_(project) {}
+
   std::vector<std::string> Names;
   std::vector<std::unique_ptr<TGlimraSheet>> Sheets;
   std::vector<bool> UsedMarks;
@@ -100,6 +105,8 @@ class TQelCharSetGraphic {
 
  private:
   void RemoveAt(size_t index);
+
+  const TProject& project_;
 };
 
 }  // namespace kelvast

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "data/FileLookup.h"
+#include "data/Project.h"
 #include "data/LD_ChipSet.h"
 #include "graphics/GlimraBlit.h"
 
@@ -157,7 +157,7 @@ bool TQelTileSource::QuartersAdjacent() const {
          Cells[3] == TPoint{tl.X + 1, tl.Y + 1};
 }
 
-TQelChipSetGraphic::TQelChipSetGraphic() {
+TQelChipSetGraphic::TQelChipSetGraphic(const TProject& project) : project_(project) {
   Sheet.SetSize(kSheetWidth, kSheetHeight);
   Analyse();
 }
@@ -174,7 +174,7 @@ void TQelChipSetGraphic::LoadImage(std::string_view name) {
   Sheet.SetSize(kSheetWidth, kSheetHeight);
   Sheet.Clear();
   try {
-    Sheet.LoadFromProject(name, kChipSetFolder, true);
+    Sheet.LoadFromProject(project_, name, kChipSetFolder, true);
   } catch (...) {
     Analyse();
     throw;

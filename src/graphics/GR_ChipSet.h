@@ -10,6 +10,8 @@
 
 namespace kelvast {
 
+class TProject;
+
 class TQelChipSetItem;
 
 // Where a tile id's picture comes from: four 8 x 8 quarter cells (top-left,
@@ -45,7 +47,7 @@ class TQelChipSetGraphic {
     bool Clear = false;
   };
 
-  TQelChipSetGraphic();
+  explicit TQelChipSetGraphic(const TProject& project);
 
   // The record whose animation type and speed every draw reads; may be null.
   const TQelChipSetItem* ChipSet = nullptr;
@@ -88,6 +90,8 @@ class TQelChipSetGraphic {
  private:
   // Draws a 16 x 16 tile lying wholly inside the board row by row; false when it does not.
   bool DrawWhole(TGlimraBoard& board, int32_t x, int32_t y, const TQelTileSource& source);
+
+  const TProject& project_;
 };
 
 }  // namespace kelvast

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "data/Errors.h"
-#include "data/FileLookup.h"
+#include "data/Project.h"
 
 namespace kelvast {
 
@@ -30,7 +30,7 @@ bool IsHangingPunctuation(std::string_view ch) {
 
 }  // namespace
 
-TQelSystemGraphic::TQelSystemGraphic(const TGameFont* font) : font_(font) {
+TQelSystemGraphic::TQelSystemGraphic(const TProject& project, const TGameFont* font) : project_(project), font_(font) {
   Sheet.SetSize(kSheetWidth, kSheetHeight);
   BuildGlyphSheet();
 }
@@ -40,7 +40,7 @@ void TQelSystemGraphic::LoadImage(std::string_view name) {
   Sheet.SetSize(kSheetWidth, kSheetHeight);
   imageName_ = std::string(name);
   imageLoaded_ = true;
-  Sheet.LoadFromProject(name, kSystemFolder, true);
+  Sheet.LoadFromProject(project_, name, kSystemFolder, true);
 }
 
 void TQelSystemGraphic::SetSystemGraphic(std::string_view name, bool tiled, int32_t fontChoice) {

@@ -10,6 +10,8 @@
 
 namespace kelvast {
 
+class TProject;
+
 // The one renderer of the window skin, the cursor and text. Windows are 8-bit
 // sheets sharing the skin's palette, so everything here paints palette indices;
 // only the arrows, icons, timer and airship shadow go straight to a board.
@@ -24,7 +26,8 @@ class TQelSystemGraphic {
   static constexpr int32_t kTextColorCount = 20;
 
   // Without a font, DrawText refuses game-font characters (special glyphs still draw).
-  explicit TQelSystemGraphic(const TGameFont* font = nullptr);
+  // Pictures come from the project; text from the font (none draws no glyphs).
+  explicit TQelSystemGraphic(const TProject& project, const TGameFont* font = nullptr);
 
   TGlimraSheet Sheet;        // the skin, always 160 x 80
   TGlimraSheet GlyphSheet;   // the special glyphs, 156 x 48; index 1 is ink
@@ -82,6 +85,7 @@ class TQelSystemGraphic {
   void DrawFramePieces(TGlimraSheet& dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t bx, int32_t by) const;
   void BuildGlyphSheet();
 
+  const TProject& project_;
   const TGameFont* font_;
   std::string imageName_;
   bool imageLoaded_ = false;

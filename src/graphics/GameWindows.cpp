@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "graphics/GR_System.h"
-#include "platform/MultiInput.h"  // the button bits only
+#include "graphics/Buttons.h"
 
 namespace kelvast {
 

@@ -12,6 +12,8 @@
 
 namespace kelvast {
 
+class TProject;
+
 // Rectangles are (Left, Top, Right, Bottom), Right and Bottom exclusive.
 struct TRect {
   int32_t Left = 0;
@@ -160,7 +162,7 @@ class TGlimraSheet {
   void LoadFromKvzResource(std::span<const uint8_t> data, bool raiseErrors);
   // A picture by bare name from a media folder of the project or the runtime
   // package (FindProjectFile with the picture extensions); an empty name loads nothing.
-  void LoadFromProject(std::string_view name, std::string_view subFolder, bool raiseErrors);
+  void LoadFromProject(const TProject& project, std::string_view name, std::string_view subFolder, bool raiseErrors);
 
   // Reverses every row in place.
   void Mirror();

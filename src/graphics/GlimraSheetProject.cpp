@@ -2,15 +2,16 @@
 #include <exception>
 #include <string>
 
-#include "data/FileLookup.h"
+#include "data/Project.h"
 #include "graphics/GlimraSheet.h"
 
 namespace kelvast {
 
-void TGlimraSheet::LoadFromProject(std::string_view name, std::string_view subFolder, bool raiseErrors) {
+void TGlimraSheet::LoadFromProject(const TProject& project, std::string_view name, std::string_view subFolder,
+                                   bool raiseErrors) {
   std::string fileName;
   try {
-    fileName = FindProjectFile(name, subFolder, kPictureExtensions);
+    fileName = project.FindFile(name, subFolder, kPictureExtensions);
   } catch (const std::exception&) {
     Clear();
     if (raiseErrors) throw;

@@ -6,21 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/Buttons.h"
 #include "platform/PlatformEvents.h"
 
 namespace kelvast {
-
-// Logical button bits.
-constexpr uint16_t kButtonDown = 1;
-constexpr uint16_t kButtonLeft = 2;
-constexpr uint16_t kButtonRight = 4;
-constexpr uint16_t kButtonUp = 8;
-constexpr uint16_t kButtonDecision = 16;
-constexpr uint16_t kButtonCancel = 32;
-constexpr uint16_t kButtonMouseLeft = 64;
-constexpr uint16_t kButtonMouseRight = 128;
-constexpr uint16_t kButtonShift = 256;
-constexpr uint16_t kButtonCtrl = 512;
 
 class TMultiInput : public TInputSink {
  public:

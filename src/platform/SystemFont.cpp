@@ -154,9 +154,4 @@ TGlyphMask TSystemFont::RenderCharacter(std::string_view character, int32_t font
   return mask;
 }
 
-const TSystemFont& SystemFont() {
-  static const TSystemFont font;
-  return font;
-}
-
 }  // namespace kelvast

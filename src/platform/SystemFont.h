@@ -48,8 +48,4 @@ class TSystemFont final : public TGameFont {
   mutable std::unordered_map<uint32_t, TGlyphMask> cache_;
 };
 
-// The process's system font, opened from the default folder on first use;
-// throws as the constructor does when the package is not installed.
-const TSystemFont& SystemFont();
-
 }  // namespace kelvast

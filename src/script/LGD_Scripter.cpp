@@ -7,36 +7,33 @@
 #include "data/Errors.h"
 #include "platform/KeyCodes.h"
 #include "platform/MultiInput.h"
+#include "data/CommandCodes.h"
 #include "script/LGD_ScripterCommands.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "world/LGD_CmnEvent.h"
+#include "script/Scripts.h"
 
 namespace kelvast {
-
-TQelgScripter* Interpreter = nullptr;
-TQelgBattleScripter* BattleInterpreter = nullptr;
-
-void AssertionFailure(const char* unit) { throw EKelvastError(std::string("Assertion failure (") + unit + ")"); }
 
 namespace {
 
 // Message commands wait for a window still up, unless it is closing and was
 // open, so the next message reuses it without the opening animation.
-constexpr int32_t kMessageWaitCodes[] = {10110, 10120, 10130, 10140, 10150};
+constexpr int32_t kMessageWaitCodes[] = {kCmdShowMessage, kCmdMessageOptions, kCmdMessageFace, kCmdShowChoices,
+                                         kCmdInputNumber};
 // Commands that hand over to another scene wait until the window is gone.
-constexpr int32_t kSceneWaitCodes[] = {10710, 10720, 10740, 10810, 10830, 11010, 11020, 11110,
-                                       11120, 11130, 11560, 11910, 11950, 12420, 12510};
+constexpr int32_t kSceneWaitCodes[] = {
+    kCmdStartBattle, kCmdOpenShop,    kCmdNameInput,   kCmdTeleport,    kCmdTeleportToMemorizedLocation,
+    kCmdEraseScreen, kCmdShowScreen,  kCmdShowPicture, kCmdMovePicture, kCmdErasePicture,
+    kCmdPlayMovie,   kCmdOpenSaveMenu, kCmdOpenMainMenu, kCmdGameOver,  kCmdReturnToTitle};
 
 bool Contains(std::span<const int32_t> codes, int32_t code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-bool SceneLeftField() { return GameSystem && GameSystem->Scene != 0; }
+bool SceneLeftField(const TScripts& scripts) { return !scripts.State.System.InScene(TSceneId::Field); }
 
 // A new event script starts without the face a previous one set.
-void RemoveMessageFace() {
-  if (GameSystem && !GameSystem->FaceName.empty()) GameSystem->SetFace("", 0, false, false);
+void RemoveMessageFace(TQelgSystem& system) {
+  if (!system.FaceName.empty()) system.SetFace("", 0, false, false);
 }
 
 // The low byte of the key variable, as older saves hold it.
@@ -100,8 +97,8 @@ void TQelgBaseScripter::EndFrame() {
     bool below = false;
     for (int i = 0; i + 1 < Frames.Count(); ++i) below = below || Frames.Items(i)->EventId != 0;
     if (!below) {
-      Host().EventScriptEnded(top->EventId);
-      RemoveMessageFace();
+      scripts_.EventScriptEnded(top->EventId);
+      RemoveMessageFace(scripts_.State.System);
     }
   }
   Frames.Pop();
@@ -115,20 +112,16 @@ void TQelgBaseScripter::DetachFromEvents() {
   for (auto& frame : Frames) frame.EventId = 0;
 }
 
-TScriptCharacter TQelgBaseScripter::CharacterFor(int32_t code, const TQelgScriptData& frame) const {
-  return Host().CharacterFor(code, frame.EventId);
-}
-
 int32_t TQelgBaseScripter::KeyCode(bool held) const {
-  if (!Input) return kScriptKeyNone;
+  const TMultiInput& input = scripts_.Services.Input;
   int32_t code = kScriptKeyNone;
   if (held) {
-    if (KeyDirections && Input->Dir4 != 0) code = Input->Dir4 / 2;
-    if (KeyDecision && (Input->Held & kButtonDecision)) code = kScriptKeyDecision;
-    if (KeyCancel && (Input->Held & kButtonCancel)) code = kScriptKeyCancel;
+    if (KeyDirections && input.Dir4 != 0) code = input.Dir4 / 2;
+    if (KeyDecision && (input.Held & kButtonDecision)) code = kScriptKeyDecision;
+    if (KeyCancel && (input.Held & kButtonCancel)) code = kScriptKeyCancel;
     return code;
   }
-  uint16_t pressed = Input->Trigger;
+  uint16_t pressed = input.Trigger;
   if (KeyDirections) {
     if (pressed & kButtonUp) code = kScriptKeyUp;
     else if (pressed & kButtonRight) code = kScriptKeyRight;
@@ -143,7 +136,7 @@ int32_t TQelgBaseScripter::KeyCode(bool held) const {
 // ---- Executing one line ----
 
 bool TQelgBaseScripter::ExecuteLine() {
-  TScripterHost& host = Host();
+  const TQelMessageWindow& window = scripts_.MessageWindow;
   if (EndOnEscape) {
     EndOnEscape = 0;
     // The battle scene left its result in the byte of the battle line's depth.
@@ -155,19 +148,19 @@ bool TQelgBaseScripter::ExecuteLine() {
       }
     }
   }
-  if (host.InnCheckPending()) {
-    if (host.MessageCreated()) return false;
-    host.FinishInnCheck();
+  if (scripts_.InnCheckPending()) {
+    if (window.IsCreated()) return false;
+    scripts_.FinishInnCheck();
   }
   if (WaitingMoves) {
-    if (host.ForcedRoutesRunning()) return false;
+    if (scripts_.ForcedRoutesRunning()) return false;
     WaitingMoves = 0;
   }
   if (WaitingKey) {
-    if (host.MessageCreated()) return false;
+    if (window.IsCreated()) return false;
     int32_t code = KeyCode(false);
-    if (GameSystem) GameSystem->SetVariable(KeyVariable, code);
-    host.RefreshAll();
+    scripts_.State.System.SetVariable(KeyVariable, code);
+    scripts_.World.Map.Events.RefreshAll();
     // The wait ends on the key itself, whatever variable id it was stored into.
     if (code == kScriptKeyNone) return false;
     WaitingKey = 0;
@@ -183,8 +176,8 @@ bool TQelgBaseScripter::ExecuteLine() {
     return true;
   }
   int32_t code = line->Code;
-  if (host.MessageCreated()) {
-    if (Contains(kMessageWaitCodes, code) && !(host.MessageClosePhase() > 0 && host.MessageWasOpen())) return false;
+  if (window.IsCreated()) {
+    if (Contains(kMessageWaitCodes, code) && !(window.ClosePhase > 0 && window.WasOpen)) return false;
     if (Contains(kSceneWaitCodes, code)) return false;
   }
   ++frame->LineIndex;
@@ -202,7 +195,7 @@ bool TQelgBaseScripter::ExecuteLine() {
 // ---- The map interpreter ----
 
 void TQelgScripter::ReadFromStream(TByteReader& reader) {
-  if (Host().MapUnchangedSinceSave()) {
+  if (scripts_.MapUnchangedSinceSave()) {
     TQelgBaseScripter::ReadFromStream(reader);
     return;
   }
@@ -211,59 +204,59 @@ void TQelgScripter::ReadFromStream(TByteReader& reader) {
 }
 
 void TQelgScripter::ShowPoolMessages() {
-  TScripterHost& host = Host();
-  if (GameSystem) GameSystem->MessageActive = 0;
-  host.MessageBegin();
+  TQelMessageWindow& window = scripts_.MessageWindow;
+  TQelMessagePool& pool = scripts_.MessagePool;
+  scripts_.State.System.MessageActive = 0;
+  window.Begin();
   int32_t added = 0;
-  while (host.PoolCount() > 0 && host.MessageLineCount() < 4) {
-    std::string text = host.PoolPop();
+  while (pool.Count() > 0 && window.LineCount() < 4) {
+    std::string text = pool.Pop();
     // An empty string ends a page.
     if (text.empty()) {
       if (added > 0) break;
       continue;
     }
-    host.MessageAddLine(text);
+    window.AddLine(text);
     ++added;
   }
   if (added > 0) WaitingMessage = 1;
-  else host.CloseMessage();
+  else scripts_.CloseMessage();
 }
 
 void TQelgScripter::TakeUpScripts() {
-  if (CommonEvents) {
-    if (const TQelCommonEventItem* ready = CommonEvents->FirstAutostartReady()) {
-      PushFrame(ready->Script, 0);
-      RemoveMessageFace();
-    }
+  if (const TQelCommonEventItem* ready = scripts_.CommonEvents.FirstAutostartReady()) {
+    PushFrame(ready->Script, 0);
+    RemoveMessageFace(scripts_.State.System);
   }
   // An event started in the same step goes on top and runs first.
-  TStartedEvent event;
-  if (Host().TakeStartedEvent(event) && event.Active && event.Script) {
-    PushFrame(*event.Script, event.EventId, event.StartedByKey);
-    RemoveMessageFace();
+  int32_t eventId = 0;
+  bool startedByKey = false;
+  if (const TQelEventScriptList* script = scripts_.TakeStartedEvent(eventId, startedByKey)) {
+    PushFrame(*script, eventId, startedByKey);
+    RemoveMessageFace(scripts_.State.System);
   }
 }
 
 void TQelgScripter::Update() {
   if (executing_) return;
   TExecutingScope scope(*this);
-  TScripterHost& host = Host();
+  const TQelMessageWindow& window = scripts_.MessageWindow;
   for (int32_t lines = 0; lines < kMaxLinesPerFrame; ++lines) {
     if (WaitFrames > 0) {
       --WaitFrames;
       return;
     }
-    if (TestPlayMode && Input && Input->IsKeyDown(kKeyF10)) {
+    if (scripts_.Services.Flags.TestPlayMode && scripts_.Services.Input.IsKeyDown(kKeyF10)) {
       // One frame of the running event ends in each frame the key is down.
       if (IsRunning()) {
-        host.CloseMessage();
-        host.EndPartyForcedRoute();
+        scripts_.CloseMessage();
+        scripts_.World.PartyCharacter.EndForcedRoute();
         EndFrame();
       }
       return;
     }
-    if (host.PoolCount() > 0) {
-      if (host.MessageCreated() && host.MessageClosePhase() != 1) return;
+    if (scripts_.MessagePool.Count() > 0) {
+      if (window.IsCreated() && window.ClosePhase != 1) return;
       ShowPoolMessages();
       return;
     }
@@ -271,10 +264,10 @@ void TQelgScripter::Update() {
       TakeUpScripts();
       if (!IsRunning()) return;
     }
-    if (host.MessageCreated() && host.MessageClosePhase() == 0) return;
-    if (host.VehicleTransitionRunning()) return;
+    if (window.IsCreated() && window.ClosePhase == 0) return;
+    if (scripts_.VehicleTransitionRunning()) return;
     if (!ExecuteLine()) return;
-    if (SceneLeftField()) return;
+    if (SceneLeftField(scripts_)) return;
   }
 }
 
@@ -291,7 +284,7 @@ void TQelgRegularScripter::EndFrame() {
 void TQelgRegularScripter::Update() {
   if (executing_ || !IsRunning()) return;
   TExecutingScope scope(*this);
-  TScripterHost& host = Host();
+  const TQelMessageWindow& window = scripts_.MessageWindow;
   for (int32_t lines = 0; lines < kMaxLinesPerFrame; ++lines) {
     // Every waiting state is tested before every line, so a wait acts at once
     // and not only after the script has wrapped.
@@ -300,14 +293,14 @@ void TQelgRegularScripter::Update() {
       return;
     }
     if (WaitingMessage) {
-      if (host.MessageCreated()) return;
+      if (window.IsCreated()) return;
       WaitingMessage = 0;
     }
     if (!ExecuteLine()) return;
     if (!IsRunning()) return;
     int32_t eventId = TopFrame()->EventId;
-    if (eventId != 0 && host.EventErased(eventId)) return;
-    if (SceneLeftField()) return;
+    if (eventId != 0 && scripts_.EventErased(eventId)) return;
+    if (SceneLeftField(scripts_)) return;
     // Once through per frame: stop where the script has just wrapped to its start.
     if (Frames.Count() == 1 && TopFrame()->LineIndex == 0) return;
   }
@@ -322,20 +315,20 @@ void TQelgBattleScripter::Reset() {
 
 void TQelgBattleScripter::EndFrame() {
   TQelgBaseScripter::EndFrame();
-  if (Input) Input->Flush();
+  scripts_.Services.Input.Flush();
 }
 
 void TQelgBattleScripter::Update() {
   if (executing_) return;
   TExecutingScope scope(*this);
-  TScripterHost& host = Host();
+  const TQelMessageWindow& window = scripts_.MessageWindow;
   for (int32_t lines = 0; lines < kMaxLinesPerFrame && IsRunning(); ++lines) {
     if (WaitFrames > 0) {
       --WaitFrames;
       return;
     }
     if (WaitingMessage) {
-      if (host.MessageCreated()) return;
+      if (window.IsCreated()) return;
       WaitingMessage = 0;
     }
     if (!ExecuteLine()) return;

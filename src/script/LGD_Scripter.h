@@ -6,19 +6,19 @@
 
 #include "data/Catalog.h"
 #include "script/LGD_ScriptData.h"
-#include "script/LGD_ScripterHost.h"
 
 namespace kelvast {
-
-// An internal consistency check failed in the named unit.
-[[noreturn]] void AssertionFailure(const char* unit);
 
 // Key codes of the key-input command.
 enum TScriptKey : int32_t { kScriptKeyNone = 0, kScriptKeyDown = 1, kScriptKeyLeft = 2, kScriptKeyRight = 3,
                             kScriptKeyUp = 4, kScriptKeyDecision = 5, kScriptKeyCancel = 6 };
 
+class TScripts;
+
 class TQelgBaseScripter : public TCatalogBaseItem {
  public:
+  explicit TQelgBaseScripter(TScripts& scripts) : scripts_(scripts) {}
+
   // Lines one interpreter runs in one frame at most, so an endless script without waits still yields.
   static constexpr int32_t kMaxLinesPerFrame = 10000;
   // Frames the call command may stack before it refuses.
@@ -52,7 +52,8 @@ class TQelgBaseScripter : public TCatalogBaseItem {
   // scene step run from inside a command) does nothing.
   virtual void Update() = 0;
 
-  TScriptCharacter CharacterFor(int32_t code, const TQelgScriptData& frame) const;
+  // The game's interpreters and everything they reach.
+  TScripts& Scripts() const { return scripts_; }
   // The key-input code from the keys newly pressed, or from those held.
   int32_t KeyCode(bool held) const;
   // After a map change: no frame acts on an event of the new map that shares an old id.
@@ -73,14 +74,15 @@ class TQelgBaseScripter : public TCatalogBaseItem {
     TQelgBaseScripter& scripter_;
   };
   bool executing_ = false;
+  TScripts& scripts_;
 };
 
 // The map interpreter: events the player or the map starts, one at a time,
 // autostart common events and the message pool.
 class TQelgScripter : public TQelgBaseScripter {
-  KELVAST_RECORD(TQelgScripter)
+  KELVAST_RECORD_IN(TQelgScripter, scripts_)
  public:
-  TQelgScripter() { Reset(); }
+  explicit TQelgScripter(TScripts& scripts) : TQelgBaseScripter(scripts) { Reset(); }
   void Update() override;
   // Saved frames are taken only while the map file is unchanged since the save.
   void ReadFromStream(TByteReader& reader) override;
@@ -94,9 +96,9 @@ class TQelgScripter : public TQelgBaseScripter {
 
 // A parallel process of a map event page or a common event: loops its script.
 class TQelgRegularScripter : public TQelgBaseScripter {
-  KELVAST_RECORD(TQelgRegularScripter)
+  KELVAST_RECORD_IN(TQelgRegularScripter, scripts_)
  public:
-  TQelgRegularScripter() { Reset(); }
+  explicit TQelgRegularScripter(TScripts& scripts) : TQelgBaseScripter(scripts) { Reset(); }
   // The last frame starts over instead of ending.
   void EndFrame() override;
   void Update() override;
@@ -104,21 +106,17 @@ class TQelgRegularScripter : public TQelgBaseScripter {
 
 // Runs the battle event pages of the troop.
 class TQelgBattleScripter : public TQelgBaseScripter {
-  KELVAST_RECORD(TQelgBattleScripter)
+  KELVAST_RECORD_IN(TQelgBattleScripter, scripts_)
  public:
   static constexpr int32_t kPageCount = 100;
   // Pages 1..100 that already ran this turn (index 0 unused); never saved.
   std::array<bool, kPageCount + 1> PageRan{};
 
-  TQelgBattleScripter() { Reset(); }
+  explicit TQelgBattleScripter(TScripts& scripts) : TQelgBaseScripter(scripts) { Reset(); }
   void Reset() override;
   // Flushes the input so no press carries over into the battle's own windows.
   void EndFrame() override;
   void Update() override;
 };
-
-// The game's interpreters (owned by the save data; null where a run has none).
-extern TQelgScripter* Interpreter;
-extern TQelgBattleScripter* BattleInterpreter;
 
 }  // namespace kelvast

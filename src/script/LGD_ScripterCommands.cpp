@@ -3,11 +3,8 @@
 
 #include <array>
 #include <cstdio>
-#include <map>
 #include <vector>
 
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
 
 namespace kelvast {
 
@@ -29,11 +26,6 @@ const std::vector<const TCommandEntry*>& CommandIndex() {
   return index;
 }
 
-std::map<int32_t, int32_t>& PassedOver() {
-  static std::map<int32_t, int32_t> counts;
-  return counts;
-}
-
 }  // namespace
 
 const TCommandEntry* FindCommand(int32_t code) {
@@ -43,24 +35,16 @@ const TCommandEntry* FindCommand(int32_t code) {
 
 void NotYetHandled(TScriptCommand& command) {
   int32_t code = command.Line.Code;
-  int32_t& count = PassedOver()[code];
-  if (count++ == 0) {
+  if (command.Scripts().PassOver(code)) {
     const TCommandEntry* entry = FindCommand(code);
     std::fprintf(stderr, "kelvast: event command %d (%s) is not handled yet; the line is passed over\n", code,
                  entry ? entry->Name : "unknown");
   }
 }
 
-int32_t NotYetHandledCount(int32_t code) {
-  auto it = PassedOver().find(code);
-  return it == PassedOver().end() ? 0 : it->second;
-}
-
-int32_t VariableValue(int64_t id) { return GameSystem ? GameSystem->Variable(id) : 0; }
-
-void BeginScriptMessage() {
-  if (GameSystem) GameSystem->MessageActive = 1;
-  Host().MessageBegin();
+void BeginScriptMessage(TScriptCommand& command) {
+  command.System().MessageActive = 1;
+  command.Window().Begin();
 }
 
 bool CarriedOut(const TCommandEntry& entry) { return entry.Handler != &NotYetHandled && !entry.PassedOver; }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "script/LGD_Scripter.h"
+#include "script/Scripts.h"
 
 namespace kelvast {
 
@@ -17,6 +18,16 @@ struct TScriptCommand {
 
   int32_t Param(int64_t index) const { return Line.Param(index); }
   int32_t Depth() const { return Line.Indent; }
+
+  // What a command reaches: the interpreters, the world, the game state and the message window.
+  TScripts& Scripts() const { return Scripter.Scripts(); }
+  TWorld& World() const { return Scripts().World; }
+  TGameState& State() const { return Scripts().State; }
+  TQelgSystem& System() const { return Scripts().State.System; }
+  TQelMessageWindow& Window() const { return Scripts().MessageWindow; }
+  const TQelDataBase& DataBase() const { return Scripts().Services.DataBase; }
+  // The value of a variable.
+  int32_t Variable(int64_t id) const { return System().Variable(id); }
 };
 
 using TCommandHandler = void (*)(TScriptCommand& command);
@@ -44,14 +55,10 @@ const TCommandEntry* FindCommand(int32_t code);
 
 // The handler of commands whose family is not built yet: the line is passed
 // over (the interpreter has already moved past it) and the first time each
-// code is met one line on stderr says so.
+// code is met in a game one line on stderr says so (TScripts::PassedOverCount counts them).
 void NotYetHandled(TScriptCommand& command);
-// How many times a code was passed over that way (for tests).
-int32_t NotYetHandledCount(int32_t code);
-// The value of a variable (0 without a game).
-int32_t VariableValue(int64_t id);
 // A message begun by a script shows the face (pool messages clear the flag).
-void BeginScriptMessage();
+void BeginScriptMessage(TScriptCommand& command);
 // False for an entry on NotYetHandled or marked as passed over.
 bool CarriedOut(const TCommandEntry& entry);
 

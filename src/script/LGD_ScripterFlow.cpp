@@ -1,11 +1,10 @@
 // The interpreter commands of flow: conditional branches, labels and jumps, loops, ending, erasing, calls and comments.
 #include "data/DataBaseObj.h"
+#include "data/CommandCodes.h"
 #include "data/Errors.h"
 #include "data/LD_Map.h"
 #include "platform/audio/Sonell.h"
 #include "script/LGD_ScripterCommands.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
 
 namespace kelvast {
 
@@ -27,50 +26,48 @@ bool Compare(int64_t left, int64_t right, int32_t operation) {
 }
 
 bool ActorCondition(const TScriptCommand& command) {
-  TScripterHost& host = Host();
   int32_t actor = command.Param(1);
   int32_t argument = command.Param(3);
   switch (command.Param(2)) {
-    case 0: return host.IsMember(actor);
-    case 1: return host.ActorName(actor) == command.Line.Text;
-    case 2: return host.ActorValue(actor, TActorQuantity::Level) >= argument;
-    case 3: return host.ActorValue(actor, TActorQuantity::HP) >= argument;
-    case 4: return host.KnowsSkill(actor, argument);
-    case 5: return host.IsEquipped(actor, argument);
-    case 6: return host.HasCondition(actor, argument);
+    case 0: return command.State().Party.IsMember(actor);
+    case 1: return command.Scripts().ActorOf(actor).GetName() == command.Line.Text;
+    case 2: return command.Scripts().ActorValue(actor, TActorQuantity::Level) >= argument;
+    case 3: return command.Scripts().ActorValue(actor, TActorQuantity::HP) >= argument;
+    case 4: return command.Scripts().ActorOf(actor).KnowsSkill(argument);
+    case 5: return command.Scripts().ActorOf(actor).IsEquipped(argument);
+    case 6: return command.Scripts().ActorOf(actor).HasCondition(argument);
     default: return false;
   }
 }
 
 bool Condition(const TScriptCommand& command) {
-  TScripterHost& host = Host();
   int32_t p1 = command.Param(1);
   int32_t p2 = command.Param(2);
   switch (command.Param(0)) {
     case 0: {
-      bool on = GameSystem && GameSystem->Switch(p1) != 0;
+      bool on = command.System().Switch(p1) != 0;
       return p2 == 0 ? on : !on;
     }
     case 1: {
-      int64_t right = p2 == 0 ? command.Param(3) : VariableValue(command.Param(3));
-      return Compare(VariableValue(p1), right, command.Param(4));
+      int64_t right = p2 == 0 ? command.Param(3) : command.Variable(command.Param(3));
+      return Compare(command.Variable(p1), right, command.Param(4));
     }
     case 2: {
-      int32_t seconds = host.PartyValue(TPartyCounter::TimerSeconds);
+      int32_t seconds = command.Scripts().PartyValue(TPartyCounter::TimerSeconds);
       return p2 == 0 ? seconds >= p1 : seconds <= p1;
     }
     case 3: {
-      int32_t gold = host.PartyValue(TPartyCounter::Gold);
+      int32_t gold = command.Scripts().PartyValue(TPartyCounter::Gold);
       return p2 == 0 ? gold >= p1 : gold <= p1;
     }
-    case 4: return p2 == 0 ? host.HasItem(p1) : !host.HasItem(p1);
+    case 4: return p2 == 0 ? command.State().Party.HasItem(p1) : !command.State().Party.HasItem(p1);
     case 5: return ActorCondition(command);
     case 6:
       if (p2 < 0 || p2 > 3) return false;
-      return command.Scripter.CharacterFor(p1, command.Frame).Facing == p2;
-    case 7: return host.VehicleKind() == static_cast<int64_t>(p1) + 1;
+      return command.Scripts().CharacterByCode(p1, command.Frame.EventId).Facing == p2;
+    case 7: return command.World().PartyCharacter.VehicleKind == static_cast<int64_t>(p1) + 1;
     case 8: return command.Frame.StartedByKey != 0;
-    case 9: return Sonell && Sonell->GetMusicLooping();
+    case 9: return command.Scripts().Services.Audio.GetMusicLooping();
     default: return false;
   }
 }
@@ -91,7 +88,7 @@ void JumpToLabel(TScriptCommand& command) {
   const auto& lines = command.Frame.Script.Lines;
   int32_t label = command.Param(0);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].Code == 12110 && lines[i].Param(0) == label) {
+    if (lines[i].Code == kCmdLabel && lines[i].Param(0) == label) {
       command.Frame.LineIndex = static_cast<int32_t>(i + 1);
       return;
     }
@@ -104,7 +101,7 @@ void EndOfLoop(TScriptCommand& command) {
   // LineIndex is already past this line.
   for (int64_t i = static_cast<int64_t>(command.Frame.LineIndex) - 2; i >= 0; --i) {
     const TQelEventScriptLine& line = lines[static_cast<size_t>(i)];
-    if (line.Code == 12210 && line.Indent == depth) {
+    if (line.Code == kCmdLoop && line.Indent == depth) {
       command.Frame.LineIndex = static_cast<int32_t>(i + 1);
       return;
     }
@@ -121,7 +118,7 @@ void BreakLoop(TScriptCommand& command) {
     int32_t code = frame.Script.Lines[static_cast<size_t>(index)].Code;
     if (code <= 0) break;
     ++index;
-    if (code == 22210) break;
+    if (code == kCmdEndLoop) break;
   }
   frame.LineIndex = index;
 }
@@ -129,13 +126,12 @@ void BreakLoop(TScriptCommand& command) {
 void EndEventProcessing(TScriptCommand& command) { command.Scripter.EndFrame(); }
 
 void EraseEvent(TScriptCommand& command) {
-  if (command.Frame.EventId != 0) Host().EraseEvent(command.Frame.EventId);
+  if (command.Frame.EventId != 0) command.Scripts().EraseEvent(command.Frame.EventId);
 }
 
 // The script of a page of a map event as the map file stores it (not the page in force).
-const TQelEventScriptList& StoredPageScript(int32_t eventId, int32_t pageId) {
-  if (!MapData) throw ELookupError("Invalid Event!");
-  return MapData->Events.ItemById(eventId).Pages.ItemById(pageId).Script;
+const TQelEventScriptList& StoredPageScript(const TScriptCommand& command, int32_t eventId, int32_t pageId) {
+  return command.Scripts().Services.MapData.Events.ItemById(eventId).Pages.ItemById(pageId).Script;
 }
 
 void CallEvent(TScriptCommand& command) {
@@ -146,26 +142,26 @@ void CallEvent(TScriptCommand& command) {
   int32_t pageId = 0;
   switch (command.Param(0)) {
     case 0:
-      scripter.PushFrame(DataBase().CommonEvents.ItemById(command.Param(1)).Script, 0);
+      scripter.PushFrame(command.DataBase().CommonEvents.ItemById(command.Param(1)).Script, 0);
       return;
     case 1:
       eventId = command.Param(1);
       pageId = command.Param(2);
       break;
     case 2:
-      eventId = VariableValue(command.Param(1));
-      pageId = VariableValue(command.Param(2));
+      eventId = command.Variable(command.Param(1));
+      pageId = command.Variable(command.Param(2));
       break;
     default: return;
   }
   if (eventId == kThisEvent) eventId = command.Frame.EventId;
-  scripter.PushFrame(StoredPageScript(eventId, pageId), eventId);
+  scripter.PushFrame(StoredPageScript(command, eventId, pageId), eventId);
 }
 
 void Comment(TScriptCommand& command) {
   TQelgScriptData& frame = command.Frame;
   while (const TQelEventScriptLine* line = frame.LineAt(frame.LineIndex)) {
-    if (line->Code != 22410) break;
+    if (line->Code != kCmdCommentLine) break;
     ++frame.LineIndex;
   }
 }
@@ -174,17 +170,17 @@ void Comment(TScriptCommand& command) {
 
 std::span<const TCommandEntry> FlowCommands() {
   static const TCommandEntry entries[] = {
-      {12010, "conditional branch", ConditionalBranch},
-      {12110, "label", Mark},
-      {12120, "jump to label", JumpToLabel},
-      {12210, "loop", Mark},
-      {12220, "break loop", BreakLoop},
-      {12310, "end event processing", EndEventProcessing},
-      {12320, "erase event", EraseEvent},
-      {12330, "call event", CallEvent},
-      {12410, "comment", Comment},
-      {22010, "else", Else},
-      {22210, "end of loop", EndOfLoop},
+      {kCmdConditionalBranch, "conditional branch", ConditionalBranch},
+      {kCmdLabel, "label", Mark},
+      {kCmdJumpToLabel, "jump to label", JumpToLabel},
+      {kCmdLoop, "loop", Mark},
+      {kCmdBreakLoop, "break loop", BreakLoop},
+      {kCmdEndEventProcessing, "end event processing", EndEventProcessing},
+      {kCmdEraseEvent, "erase event", EraseEvent},
+      {kCmdCallEvent, "call event", CallEvent},
+      {kCmdComment, "comment", Comment},
+      {kCmdElse, "else", Else},
+      {kCmdEndLoop, "end of loop", EndOfLoop},
   };
   return entries;
 }

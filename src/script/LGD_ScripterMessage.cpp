@@ -1,10 +1,9 @@
 // The interpreter commands of messages, choices and number input.
 #include "script/LGD_ScripterCommands.h"
+#include "data/CommandCodes.h"
 
 #include <algorithm>
 
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
 
 namespace kelvast {
 
@@ -17,9 +16,8 @@ constexpr int32_t kLastListedChoice = 3;
 constexpr int32_t kMaxNumberDigits = 6;
 
 // A window neither created nor closing is reused as it stands; otherwise a new message begins.
-void BeginUnlessOpen() {
-  TScripterHost& host = Host();
-  if (!host.MessageCreated() || host.MessageClosePhase() > 0) BeginScriptMessage();
+void BeginUnlessOpen(TScriptCommand& command) {
+  if (!command.Window().IsCreated() || command.Window().ClosePhase > 0) BeginScriptMessage(command);
 }
 
 // The choice lines of the show-choices line at `index` (its branches, the
@@ -32,31 +30,30 @@ int32_t ChoiceLineCount(const TQelgScriptData& frame, int32_t index) {
   for (int64_t i = static_cast<int64_t>(index) + 1; const TQelEventScriptLine* line = frame.LineAt(i); ++i) {
     if (line->Indent < head->Indent) break;
     if (line->Indent > head->Indent) continue;
-    if (line->Code != 20140) break;
+    if (line->Code != kCmdChoiceBranch) break;
     ++count;
   }
   return count;
 }
 
 void ShowChoices(TScriptCommand& command) {
-  TScripterHost& host = Host();
-  BeginUnlessOpen();
+  BeginUnlessOpen(command);
   TQelgScriptData& frame = command.Frame;
   int32_t depth = command.Depth();
   // The lines after this one (LineIndex already points past it) at its depth.
   for (int64_t i = frame.LineIndex; const TQelEventScriptLine* line = frame.LineAt(i); ++i) {
     if (line->Indent < depth) break;
     if (line->Indent > depth) continue;
-    if (line->Code != 20140 || line->Param(0) > kLastListedChoice) break;
-    host.MessageAddChoice(line->Text);
+    if (line->Code != kCmdChoiceBranch || line->Param(0) > kLastListedChoice) break;
+    command.Window().AddChoice(line->Text);
   }
   command.Scripter.WaitingMessage = 1;
-  host.MessageAskChoice(command.Param(0), frame.BranchTargetAt(depth));
+  command.Scripts().AskChoice(command.Param(0), frame.BranchTargetAt(depth));
 }
 
 void InputNumber(TScriptCommand& command) {
-  BeginUnlessOpen();
-  Host().MessageAskNumber(std::clamp(command.Param(0), 0, kMaxNumberDigits), command.Param(1));
+  BeginUnlessOpen(command);
+  command.Scripts().AskNumber(std::clamp(command.Param(0), 0, kMaxNumberDigits), command.Param(1));
   command.Scripter.WaitingMessage = 1;
 }
 
@@ -71,14 +68,13 @@ void RunFollowing(TScriptCommand& command, void (*handler)(TScriptCommand&)) {
 }
 
 void ShowMessage(TScriptCommand& command) {
-  TScripterHost& host = Host();
-  BeginScriptMessage();
-  host.MessageAddLine(command.Line.Text);
+  BeginScriptMessage(command);
+  command.Window().AddLine(command.Line.Text);
   TQelgScriptData& frame = command.Frame;
   // Continuation lines; the window drops those beyond its fourth line.
   while (const TQelEventScriptLine* next = frame.LineAt(frame.LineIndex)) {
-    if (next->Code != 20110) break;
-    host.MessageAddLine(next->Text);
+    if (next->Code != kCmdMessageLine) break;
+    command.Window().AddLine(next->Text);
     ++frame.LineIndex;
   }
   command.Scripter.WaitingMessage = 1;
@@ -86,32 +82,30 @@ void ShowMessage(TScriptCommand& command) {
   // Choices or a number input that fit under the text share its window.
   const TQelEventScriptLine* next = frame.LineAt(frame.LineIndex);
   if (!next) return;
-  int32_t held = host.MessageLineCount();
-  if (next->Code == 10140) {
+  int32_t held = command.Window().LineCount();
+  if (next->Code == kCmdShowChoices) {
     if (ChoiceLineCount(frame, frame.LineIndex) + held <= kWindowLines) RunFollowing(command, ShowChoices);
-  } else if (next->Code == 10150 && held < kWindowLines) {
+  } else if (next->Code == kCmdInputNumber && held < kWindowLines) {
     RunFollowing(command, InputNumber);
   }
 }
 
 void MessageOptions(TScriptCommand& command) {
-  if (!GameSystem) return;
-  GameSystem->MessageTransparent = command.Param(0);
-  GameSystem->MessagePosition = std::clamp(command.Param(1), 0, 2);
-  GameSystem->MessageAvoidParty = command.Param(2) != 0 ? 1 : 0;
-  GameSystem->MessageAllowMoving = command.Param(3) != 0 ? 1 : 0;
+  command.System().MessageTransparent = command.Param(0);
+  command.System().MessagePosition = std::clamp(command.Param(1), 0, 2);
+  command.System().MessageAvoidParty = command.Param(2) != 0 ? 1 : 0;
+  command.System().MessageAllowMoving = command.Param(3) != 0 ? 1 : 0;
 }
 
 void MessageFace(TScriptCommand& command) {
-  if (!GameSystem) return;
-  GameSystem->SetFace(command.Line.Text, std::max(command.Param(0), 0), command.Param(1) != 0,
+  command.System().SetFace(command.Line.Text, std::max(command.Param(0), 0), command.Param(1) != 0,
                       command.Param(2) != 0);
 }
 
 // Branch lines of the blocks: only the body whose value the block left runs.
 // The player's answer, kept by the window's side until now, is taken first.
-void Branch20140(TScriptCommand& command) {
-  Host().MessageCollectChoice();
+void ChoiceBranch(TScriptCommand& command) {
+  command.Scripts().CollectChoice();
   RunBranchIf(command, command.Param(0));
 }
 
@@ -119,12 +113,12 @@ void Branch20140(TScriptCommand& command) {
 
 std::span<const TCommandEntry> MessageCommands() {
   static const TCommandEntry entries[] = {
-      {10110, "show message", ShowMessage},
-      {10120, "message options", MessageOptions},
-      {10130, "message face", MessageFace},
-      {10140, "show choices", ShowChoices},
-      {10150, "input number", InputNumber},
-      {20140, "choice branch", Branch20140},
+      {kCmdShowMessage, "show message", ShowMessage},
+      {kCmdMessageOptions, "message options", MessageOptions},
+      {kCmdMessageFace, "message face", MessageFace},
+      {kCmdShowChoices, "show choices", ShowChoices},
+      {kCmdInputNumber, "input number", InputNumber},
+      {kCmdChoiceBranch, "choice branch", ChoiceBranch},
   };
   return entries;
 }

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "data/DataBaseObj.h"
+#include "data/CommandCodes.h"
 #include "script/LGD_ScripterCommands.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
 
 namespace kelvast {
 
@@ -34,76 +33,73 @@ void PassOverShop(TScriptCommand& command) {
 // "stay" (greyed while the party cannot pay) and "cancel". The answer and the
 // stay itself come in the interpreter's inn follow-up once the window is gone.
 void Inn(TScriptCommand& command) {
-  TScripterHost& host = Host();
   const int32_t price = command.Param(1);
   TBranchTarget answer = command.Frame.BranchTargetAt(command.Depth());
   if (price == 0) {
     answer.Store(kInnStay);
-    host.MessageAskInn(0, answer);
+    command.Scripts().AskInn(0, answer);
     return;
   }
   // The vocabulary holds two sets of inn texts; any other set number shows the nearer one.
   const TQelVocabularyInn& texts =
-      *DataBase().Vocabulary.InnTexts(std::clamp(command.Param(0), 0, TQelVocabulary::kInnCount - 1));
-  BeginScriptMessage();
+      *command.DataBase().Vocabulary.InnTexts(std::clamp(command.Param(0), 0, TQelVocabulary::kInnCount - 1));
+  BeginScriptMessage(command);
   // The leading "\$" brings up the gold window; 0x01 is a half-width gap.
-  host.MessageAddLine("\\$" + texts.GreetingA + '\x01' + std::to_string(price) + DataBase().Vocabulary.Currency +
+  command.Window().AddLine("\\$" + texts.GreetingA + '\x01' + std::to_string(price) + command.DataBase().Vocabulary.Currency +
                       texts.GreetingB);
-  if (!texts.GreetingC.empty()) host.MessageAddLine(texts.GreetingC);
-  const bool canPay = host.PartyValue(TPartyCounter::Gold) >= price;
-  host.MessageAddChoice((canPay ? "\\C[0]" : "\\C[3]") + texts.StayChoice);
-  host.MessageAddChoice("\\C[0]" + texts.CancelChoice);
+  if (!texts.GreetingC.empty()) command.Window().AddLine(texts.GreetingC);
+  const bool canPay = command.Scripts().PartyValue(TPartyCounter::Gold) >= price;
+  command.Window().AddChoice((canPay ? "\\C[0]" : "\\C[3]") + texts.StayChoice);
+  command.Window().AddChoice("\\C[0]" + texts.CancelChoice);
   // Until the player answers the inn counts as declined, so a question closed
   // without an answer never takes the party's gold.
   answer.Store(kInnDecline);
   command.Scripter.WaitingMessage = 1;
-  host.MessageAskInn(price, answer);
+  command.Scripts().AskInn(price, answer);
 }
 
 // Once the message window is gone (the line waits for it): the game-over music,
 // the fade, and the game-over scene.
 void GameOver(TScriptCommand& command) {
-  (void)command;
-  if (GameSystem) GameSystem->PlayMusic(GameSystem->GameOverMusic(), false);
-  Host().FadeOutScene(3);
-  if (GameSystem) GameSystem->Scene = 7;
+  command.System().PlayMusic(command.System().GameOverMusic(), false);
+  command.Scripts().Scenes().FadeOutScene(3);
+  command.System().ChangeScene(TSceneId::GameOver);
 }
 
 // Nothing after this line runs: the game starts over from its reset.
 void ReturnToTitle(TScriptCommand& command) {
-  (void)command;
-  Host().ReturnToTitle();
+  command.Scripts().Scenes().ReturnToTitle();
 }
 
 // Branch lines of the blocks: only the body whose value the block left runs.
-void Branch20710(TScriptCommand& command) { RunBranchIf(command, 0); }
-void Branch20711(TScriptCommand& command) { RunBranchIf(command, 1); }
-void Branch20712(TScriptCommand& command) { RunBranchIf(command, 2); }
-void Branch20720(TScriptCommand& command) { RunBranchIf(command, 0); }
-void Branch20721(TScriptCommand& command) { RunBranchIf(command, 1); }
-void Branch20730(TScriptCommand& command) { RunBranchIf(command, kInnStay); }
-void Branch20731(TScriptCommand& command) { RunBranchIf(command, kInnDecline); }
+void VictoryBranch(TScriptCommand& command) { RunBranchIf(command, 0); }
+void EscapeBranch(TScriptCommand& command) { RunBranchIf(command, 1); }
+void DefeatBranch(TScriptCommand& command) { RunBranchIf(command, 2); }
+void DealBranch(TScriptCommand& command) { RunBranchIf(command, 0); }
+void NoDealBranch(TScriptCommand& command) { RunBranchIf(command, 1); }
+void StayBranch(TScriptCommand& command) { RunBranchIf(command, kInnStay); }
+void DeclineBranch(TScriptCommand& command) { RunBranchIf(command, kInnDecline); }
 
 }  // namespace
 
 std::span<const TCommandEntry> SceneCommands() {
   // Entries on NotYetHandled (or passing over with a result) wait for their scenes.
   static const TCommandEntry entries[] = {
-      {10710, "start battle", PassOverBattle, true},
-      {10720, "open shop", PassOverShop, true},
-      {10730, "inn", Inn},
-      {10740, "name input", NotYetHandled},
-      {11910, "open save menu", NotYetHandled},
-      {11950, "open main menu", NotYetHandled},
-      {12420, "game over", GameOver},
-      {12510, "return to title", ReturnToTitle},
-      {20710, "battle branch: victory", Branch20710},
-      {20711, "battle branch: escape", Branch20711},
-      {20712, "battle branch: defeat", Branch20712},
-      {20720, "shop branch: a deal", Branch20720},
-      {20721, "shop branch: no deal", Branch20721},
-      {20730, "inn branch: stay", Branch20730},
-      {20731, "inn branch: decline", Branch20731},
+      {kCmdStartBattle, "start battle", PassOverBattle, true},
+      {kCmdOpenShop, "open shop", PassOverShop, true},
+      {kCmdInn, "inn", Inn},
+      {kCmdNameInput, "name input", NotYetHandled},
+      {kCmdOpenSaveMenu, "open save menu", NotYetHandled},
+      {kCmdOpenMainMenu, "open main menu", NotYetHandled},
+      {kCmdGameOver, "game over", GameOver},
+      {kCmdReturnToTitle, "return to title", ReturnToTitle},
+      {kCmdVictoryBranch, "battle branch: victory", VictoryBranch},
+      {kCmdEscapeBranch, "battle branch: escape", EscapeBranch},
+      {kCmdDefeatBranch, "battle branch: defeat", DefeatBranch},
+      {kCmdDealBranch, "shop branch: a deal", DealBranch},
+      {kCmdNoDealBranch, "shop branch: no deal", NoDealBranch},
+      {kCmdStayBranch, "inn branch: stay", StayBranch},
+      {kCmdDeclineBranch, "inn branch: decline", DeclineBranch},
   };
   return entries;
 }

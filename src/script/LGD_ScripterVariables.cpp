@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "platform/MultiInput.h"
+#include "data/CommandCodes.h"
 #include "platform/audio/Sonell.h"
 #include "script/LGD_ScripterCommands.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "shell/Random.h"
+#include "script/Scripts.h"
+#include "state/Random.h"
 
 namespace kelvast {
 
@@ -29,16 +29,16 @@ void ForEachTarget(const TScriptCommand& command, F&& each) {
       for (int64_t id = first; id <= last; ++id) each(id);
       break;
     }
-    case 2: each(static_cast<int64_t>(VariableValue(command.Param(1)))); break;
+    case 2: each(static_cast<int64_t>(command.Variable(command.Param(1)))); break;
     default: break;
   }
 }
 
 // A uniform integer between two bounds, inclusive, in either order.
-int64_t RandomBetween(int64_t a, int64_t b) {
+int64_t RandomBetween(TRandom& random, int64_t a, int64_t b) {
   int64_t low = std::min(a, b);
   int64_t span = std::max(a, b) - low + 1;
-  return low + random(static_cast<int32_t>(std::min<int64_t>(span, std::numeric_limits<int32_t>::max())));
+  return low + random.Next(static_cast<int32_t>(std::min<int64_t>(span, std::numeric_limits<int32_t>::max())));
 }
 
 constexpr TActorQuantity kActorQuantities[] = {
@@ -57,25 +57,24 @@ const T* TableEntry(const T (&table)[N], int64_t index) {
   return index >= 0 && index < static_cast<int64_t>(N) ? &table[index] : nullptr;
 }
 
-int64_t OtherOperand(int32_t which) {
-  TScripterHost& host = Host();
+int64_t OtherOperand(const TScriptCommand& command, int32_t which) {
   switch (which) {
-    case 0: return host.PartyValue(TPartyCounter::Gold);
-    case 1: return host.PartyValue(TPartyCounter::TimerSeconds);
-    case 2: return host.PartyValue(TPartyCounter::Members);
-    case 3: return GameSystem ? GameSystem->SaveTimes : 0;
-    case 4: return host.PartyValue(TPartyCounter::Battles);
-    case 5: return host.PartyValue(TPartyCounter::Victories);
-    case 6: return host.PartyValue(TPartyCounter::Defeats);
-    case 7: return host.PartyValue(TPartyCounter::Escapes);
-    case 8: return Sonell ? Sonell->GetMidiTick() : 0;
+    case 0: return command.Scripts().PartyValue(TPartyCounter::Gold);
+    case 1: return command.Scripts().PartyValue(TPartyCounter::TimerSeconds);
+    case 2: return command.Scripts().PartyValue(TPartyCounter::Members);
+    case 3: return command.System().SaveTimes;
+    case 4: return command.Scripts().PartyValue(TPartyCounter::Battles);
+    case 5: return command.Scripts().PartyValue(TPartyCounter::Victories);
+    case 6: return command.Scripts().PartyValue(TPartyCounter::Defeats);
+    case 7: return command.Scripts().PartyValue(TPartyCounter::Escapes);
+    case 8: return command.Scripts().Services.Audio.GetMidiTick();
     default: return 0;
   }
 }
 
 int64_t CharacterOperand(const TScriptCommand& command, int32_t which) {
   if (which < 0 || which > 5) return 0;
-  TScriptCharacter character = command.Scripter.CharacterFor(command.Param(5), command.Frame);
+  const TQelgCharacter& character = command.Scripts().CharacterByCode(command.Param(5), command.Frame.EventId);
   switch (which) {
     case 0: return character.MapId;
     case 1: return character.X;
@@ -84,31 +83,30 @@ int64_t CharacterOperand(const TScriptCommand& command, int32_t which) {
       const int32_t* keypad = TableEntry(kFacingAsKeypad, character.Facing);
       return keypad ? *keypad : 0;
     }
-    case 4: return character.ScreenX;
-    default: return character.ScreenY;
+    case 4: return character.ScreenX();
+    default: return character.ScreenY();
   }
 }
 
 // The operand of the variable command, evaluated anew for every target.
 int64_t Operand(const TScriptCommand& command) {
-  TScripterHost& host = Host();
   int32_t a = command.Param(5);
   int32_t b = command.Param(6);
   switch (command.Param(4)) {
     case 0: return a;
-    case 1: return VariableValue(a);
-    case 2: return VariableValue(VariableValue(a));
-    case 3: return RandomBetween(a, b);
-    case 4: return b == 0 ? host.ItemCount(a) : b == 1 ? host.EquippedCount(a) : 0;
+    case 1: return command.Variable(a);
+    case 2: return command.Variable(command.Variable(a));
+    case 3: return RandomBetween(command.Scripts().Services.Random, a, b);
+    case 4: return b == 0 ? command.State().Party.ItemCount(a) : b == 1 ? command.State().Party.EquippedCount(a) : 0;
     case 5: {
       const TActorQuantity* quantity = TableEntry(kActorQuantities, b);
-      return quantity ? host.ActorValue(a, *quantity) : 0;
+      return quantity ? command.Scripts().ActorValue(a, *quantity) : 0;
     }
     case 6: return CharacterOperand(command, b);
-    case 7: return OtherOperand(a);
+    case 7: return OtherOperand(command, a);
     case 8: {
       const TMonsterQuantity* quantity = TableEntry(kMonsterQuantities, b);
-      return quantity ? host.MonsterValue(a, *quantity) : 0;
+      return quantity ? command.Scripts().MonsterValue(a, *quantity) : 0;
     }
     default: return 0;
   }
@@ -131,36 +129,34 @@ int64_t Operate(int32_t operation, int64_t v, int64_t b) {
 void ControlSwitches(TScriptCommand& command) {
   int32_t operation = command.Param(3);
   ForEachTarget(command, [&](int64_t id) {
-    if (!GameSystem) return;
     switch (operation) {
-      case 0: GameSystem->SetSwitch(id, 1); break;
-      case 1: GameSystem->SetSwitch(id, 0); break;
-      case 2: GameSystem->SetSwitch(id, GameSystem->Switch(id) ? 0 : 1); break;
+      case 0: command.System().SetSwitch(id, 1); break;
+      case 1: command.System().SetSwitch(id, 0); break;
+      case 2: command.System().SetSwitch(id, command.System().Switch(id) ? 0 : 1); break;
       default: break;
     }
   });
-  Host().RefreshAll();
+  command.World().Map.Events.RefreshAll();
 }
 
 void ControlVariables(TScriptCommand& command) {
   int32_t operation = command.Param(3);
   ForEachTarget(command, [&](int64_t id) {
     int64_t b = Operand(command);
-    int64_t result = std::clamp(Operate(operation, VariableValue(id), b), kVariableMin, kVariableMax);
-    if (GameSystem) GameSystem->SetVariable(id, static_cast<int32_t>(result));
+    int64_t result = std::clamp(Operate(operation, command.Variable(id), b), kVariableMin, kVariableMax);
+    command.System().SetVariable(id, static_cast<int32_t>(result));
   });
-  Host().RefreshAll();
+  command.World().Map.Events.RefreshAll();
 }
 
 void Timer(TScriptCommand& command) {
-  TScripterHost& host = Host();
   switch (command.Param(0)) {
-    case 0: host.SetTimer(command.Param(1) == 0 ? command.Param(2) : VariableValue(command.Param(2))); break;
-    case 1: host.StartTimer(command.Param(3) != 0, command.Param(4) != 0); break;
-    case 2: host.StopTimer(); break;
+    case 0: command.State().Party.SetTimer(command.Param(1) == 0 ? command.Param(2) : command.Variable(command.Param(2))); break;
+    case 1: command.State().Party.StartTimer(command.Param(3) != 0, command.Param(4) != 0); break;
+    case 2: command.State().Party.StopTimer(); break;
     default: break;
   }
-  host.RefreshAll();
+  command.World().Map.Events.RefreshAll();
 }
 
 void Wait(TScriptCommand& command) {
@@ -178,22 +174,22 @@ void KeyInput(TScriptCommand& command) {
   if (command.Param(1) != 0) {
     scripter.WaitingKey = 1;
     // A press already counted this frame must not answer the question just asked.
-    if (Input) Input->Update();
+    command.Scripts().Services.Input.Update();
     return;
   }
-  if (GameSystem) GameSystem->SetVariable(scripter.KeyVariable, scripter.KeyCode(true));
-  Host().RefreshAll();
+  command.System().SetVariable(scripter.KeyVariable, scripter.KeyCode(true));
+  command.World().Map.Events.RefreshAll();
 }
 
 }  // namespace
 
 std::span<const TCommandEntry> VariableCommands() {
   static const TCommandEntry entries[] = {
-      {10210, "control switches", ControlSwitches},
-      {10220, "control variables", ControlVariables},
-      {10230, "timer", Timer},
-      {11410, "wait", Wait},
-      {11610, "key input", KeyInput},
+      {kCmdControlSwitches, "control switches", ControlSwitches},
+      {kCmdControlVariables, "control variables", ControlVariables},
+      {kCmdTimer, "timer", Timer},
+      {kCmdWait, "wait", Wait},
+      {kCmdKeyInput, "key input", KeyInput},
   };
   return entries;
 }

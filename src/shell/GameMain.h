@@ -1,49 +1,16 @@
-// The top of the program: start-up checks, object creation order, the main loop, game reset and shut-down.
+// The top of the program: the start-up of the game context, the main loop, game reset, the test-run options and shut-down.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
 
-#include "shell/GameObjects.h"
+#include "shell/CommandLine.h"
 
 namespace kelvast {
 
-class TGlimraDraw;
-class TMultiInput;
-class TSonell;
-class TQelScene;
+class TGameContext;
 
-// The four command-line words, compared whole and case-sensitively.
-struct TCommandLine {
-  std::array<std::string, 4> Words;
-  bool BattleTest() const { return Words[0] == "BattleTest"; }
-  bool TestPlay() const { return BattleTest() || Words[0] == "TestPlay"; }
-  bool HideTitle() const { return Words[1] == "HideTitle"; }
-  bool Windowed() const { return Words[2] == "Window"; }
-  const std::string& TroopWord() const { return Words[3]; }
-};
-
-// What the player was asked to do beyond the game's own command line.
-struct TPlayerOptions {
-  std::string Project;
-  bool Headless = false;
-  int64_t Frames = 0;  // 0 = until the game ends
-  std::string InputScript;
-  std::vector<std::pair<int64_t, std::string>> Screenshots;
-  std::string DumpState;
-  std::optional<uint64_t> Seed;
-  bool Bench = false;
-  std::vector<std::pair<int64_t, int32_t>> SaveAt;
-  int32_t LoadSlot = 0;
-  TCommandLine CommandLine;
-};
-
-// The main form of the original: owns every long-lived object.
+// The main form of the original: it owns the running game's context.
 class TQelGameMain {
  public:
   explicit TQelGameMain(TPlayerOptions options);
@@ -52,30 +19,24 @@ class TQelGameMain {
   // Runs the game until it ends; returns the process exit status.
   int Run();
 
-  // The scene objects by scene index (0 field .. 8 debug); null for a scene not built.
-  TQelScene* SceneAt(int32_t index) const;
-
  private:
-  void FormCreate();
-  void FormShow();
-  void GlimraDrawMain();
+  // The context up to its display, then the rest of it (errors in the second
+  // step are shown in the game's window).
+  void CreateContext();
+  void StartGame();
+  // The main routine: the game reset, then one main-loop pass per frame.
+  void MainLoop();
   void ResetGame();
   void SetUpBattleTest();
-  void FormCloseQuery();
+  // The screen goes black and the sound stops before the program ends.
+  void CloseGame();
+  // Scripted input, screenshots, saves, the frame limit and the audio clock of a run.
   void InstallRunHooks();
   void WriteStateDump();
 
   TPlayerOptions options_;
-  std::unique_ptr<TGlimraDraw> display_;
-  std::unique_ptr<TSonell> sonell_;
-  std::unique_ptr<TMultiInput> input_;
-  TGameObjects objects_;
-  std::array<std::unique_ptr<TQelScene>, 9> scenes_;
+  std::unique_ptr<TGameContext> context_;
   bool closed_ = false;
 };
-
-// Picks the project folder: the option, else the current folder when it holds
-// the database, else the built demo game; "" when there is none.
-std::string ChooseProjectFolder(const std::string& option, const std::string& demoFolder);
 
 }  // namespace kelvast

@@ -6,11 +6,10 @@
 #include <cstdlib>
 
 #include "data/DataBaseObj.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
+#include "world/World.h"
+#include "state/LGD_System.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
-#include "world/LGD_WorldLinks.h"
 
 namespace kelvast {
 
@@ -112,7 +111,7 @@ void TQelgCharacter::Update() {
     int32_t speed = ClampSpeed(Speed);
     AdvanceMove(Jumping ? timing::kJumpStep[speed] : timing::kMoveStep[speed]);
   } else if (ForcedRouteActive ||
-             (!Busy && (!InterpreterIsRunning() || (GameSystem && GameSystem->MessageAllowMoving)))) {
+             (!Busy && (!world_.Scripts().InterpreterRunning() || (world_.State.System.MessageAllowMoving)))) {
     if (StopCount < INT32_MAX) ++StopCount;
   } else if (StopCount == 0) {
     StopCount = 1;
@@ -158,8 +157,8 @@ void TQelgCharacter::Move(int32_t direction) {
            (TryStraight(X, Y, horizontal) && TryStraight(int64_t{X} + dx, Y, vertical));
   }
   if (!open) return;
-  X = GameMap->WrapX(int64_t{X} + dx);
-  Y = GameMap->WrapY(int64_t{Y} + dy);
+  X = world_.Map.WrapX(int64_t{X} + dx);
+  Y = world_.Map.WrapY(int64_t{Y} + dy);
   MoveRemaining = kTileUnits;
 }
 
@@ -190,8 +189,8 @@ void TQelgCharacter::UpdateFacing() {
 int32_t TQelgCharacter::DirectionBit(int64_t fromX, int64_t fromY, int64_t toX, int64_t toY) const {
   int64_t dx = toX - fromX;
   int64_t dy = toY - fromY;
-  int64_t width = GameMap ? GameMap->Width() : kScreenTilesX;
-  int64_t height = GameMap ? GameMap->Height() : kScreenTilesY;
+  int64_t width = world_.Map.Width();
+  int64_t height = world_.Map.Height();
   if (dx < -1) dx += width;
   if (dx > 1) dx -= width;
   if (dy < -1) dy += height;
@@ -205,30 +204,30 @@ int32_t TQelgCharacter::DirectionBit(int64_t fromX, int64_t fromY, int64_t toX, 
 }
 
 bool TQelgCharacter::CanMove(int64_t fromX, int64_t fromY, int64_t toX, int64_t toY) {
-  if (!GameMap->IsValid(toX, toY)) return false;
+  if (!world_.Map.IsValid(toX, toY)) return false;
   if (Through) return true;
   bool ownTileBlocks = false;
   bool hasOrigin = fromX != kNoOrigin;
   if (hasOrigin) {
-    int32_t fx = GameMap->WrapX(fromX);
-    int32_t fy = GameMap->WrapY(fromY);
+    int32_t fx = world_.Map.WrapX(fromX);
+    int32_t fy = world_.Map.WrapY(fromY);
     int32_t bit = DirectionBit(fromX, fromY, toX, toY);
     // A character showing a tile below the hero carries that tile's walls with it.
-    if (Layer == 0 && SpriteName.empty() && GameMap->ChipSet)
-      ownTileBlocks = !(GameMap->ChipSet->UpperFlags(10000 + SpriteIndex) & PassMask(bit));
-    if (!GameMap->IsPassable(fx, fy, bit, MoverId())) return false;
+    if (Layer == 0 && SpriteName.empty() && world_.Map.ChipSet)
+      ownTileBlocks = !(world_.Map.ChipSet->UpperFlags(10000 + SpriteIndex) & PassMask(bit));
+    if (!world_.Map.IsPassable(fx, fy, bit, MoverId())) return false;
   }
-  int32_t tx = GameMap->WrapX(toX);
-  int32_t ty = GameMap->WrapY(toY);
-  for (int32_t i = 0; i < GameMap->CharacterCount(); ++i) {
-    TQelgCharacter* other = GameMap->CharacterAt(i);
+  int32_t tx = world_.Map.WrapX(toX);
+  int32_t ty = world_.Map.WrapY(toY);
+  for (int32_t i = 0; i < world_.Map.CharacterCount(); ++i) {
+    TQelgCharacter* other = world_.Map.CharacterAt(i);
     if (!other || other == this || other->X != tx || other->Y != ty) continue;
     // One about to leave the tile moves first; its own guard keeps it to one update a frame.
     other->Update();
     if (other->X == tx && other->Y == ty && CollidesWith(*other, ownTileBlocks)) return false;
   }
   int32_t entryBit = hasOrigin ? DirectionBit(toX, toY, fromX, fromY) : DirectionBit(tx, ty, kNoOrigin, 0);
-  return GameMap->IsPassable(tx, ty, entryBit, MoverId());
+  return world_.Map.IsPassable(tx, ty, entryBit, MoverId());
 }
 
 bool TQelgCharacter::CollidesWith(const TQelgCharacter& other, bool sameLevelBlocks) const {
@@ -286,7 +285,7 @@ void TQelgCharacter::UpdateAnimation() {
 
 int32_t TQelgCharacter::ScreenX() const {
   int64_t r = MoveRemaining;
-  int64_t scroll = GameMap ? GameMap->ScrollX : 0;
+  int64_t scroll = world_.Map.ScrollX;
   int64_t x;
   if (r > 0 && Jumping) {
     x = ((kTileUnits - r) * X + r * JumpStartX) / 16 - scroll / 16 + 8;
@@ -295,8 +294,8 @@ int32_t TQelgCharacter::ScreenX() const {
     if (r > 0 && MovesRight(Direction)) x -= (r + 15) / 16;
     if (r > 0 && MovesLeft(Direction)) x += r / 16;
   }
-  if (GameMap && GameMap->LoopsHorizontally()) {
-    int64_t span = int64_t{GameMap->Width()} * 16;
+  if (world_.Map.LoopsHorizontally()) {
+    int64_t span = int64_t{world_.Map.Width()} * 16;
     while (x < -8) x += span;
     while (x >= span + 8) x -= span;
   }
@@ -305,7 +304,7 @@ int32_t TQelgCharacter::ScreenX() const {
 
 int32_t TQelgCharacter::ScreenY() const {
   int64_t r = MoveRemaining;
-  int64_t scroll = GameMap ? GameMap->ScrollY : 0;
+  int64_t scroll = world_.Map.ScrollY;
   int64_t y;
   if (r > 0 && Jumping) {
     y = ((kTileUnits - r) * Y + r * JumpStartY) / 16 - scroll / 16 + 16;
@@ -314,8 +313,8 @@ int32_t TQelgCharacter::ScreenY() const {
     if (r > 0 && MovesUp(Direction)) y += r / 16;
     if (r > 0 && MovesDown(Direction)) y -= (r + 15) / 16;
   }
-  if (GameMap && GameMap->LoopsVertically()) {
-    int64_t span = int64_t{GameMap->Height()} * 16;
+  if (world_.Map.LoopsVertically()) {
+    int64_t span = int64_t{world_.Map.Height()} * 16;
     y %= span;
     if (y < 0) y += span;
   }
@@ -336,20 +335,19 @@ bool TQelgCharacter::IsOnScreen() const {
 }
 
 int32_t TQelgCharacter::TerrainId() const {
-  if (!GameMap || !GameMap->ChipSet) return 0;
-  return GameMap->ChipSet->TerrainOf(GameMap->LowerTileAt(X, Y));
+  return world_.Map.TerrainIdAt(X, Y);
 }
 
 int32_t TQelgCharacter::BushDepth() const {
   if (Jumping || Flying || Layer != 1) return 0;
-  const auto* terrain = DataBase().Terrains.FindById(TerrainId());
+  const auto* terrain = world_.Services.DataBase.Terrains.FindById(TerrainId());
   return terrain ? std::min<int32_t>(terrain->SpriteEffect, 3) : 0;
 }
 
 // ---- Appearance and place ----
 
 void TQelgCharacter::SetGraphic(const std::string& name, int32_t index) {
-  if (!name.empty() && WorldLinks.LoadCharSet) WorldLinks.LoadCharSet(name);
+  world_.PreloadCharSet(name);
   SpriteName = name;
   SpriteIndex = index;
 }
@@ -376,23 +374,22 @@ void TQelgCharacter::SetHidden(bool value) {
 
 void TQelgCharacter::Draw() {
   if (!Active) return;
-  DrawCopies(ScreenX() + ScreenShakeX(), ScreenY() + ScreenShakeY() - JumpHeight());
+  DrawCopies(ScreenX() + world_.Screen.ShakeX, ScreenY() + world_.Screen.ShakeY - JumpHeight());
 }
 
 void TQelgCharacter::DrawCopies(int32_t x, int32_t y) {
-  if (!WorldLinks.DrawCharacter) return;
-  WorldLinks.DrawCharacter(*this, x, y);
-  if (!GameMap) return;
+  TWorldView& view = world_.View();
+  view.DrawCharacter(*this, x, y);
   // Small looping maps show a character again one map size further on.
-  int32_t width = GameMap->Width() * 16;
-  int32_t height = GameMap->Height() * 16;
-  bool smallH = GameMap->LoopsHorizontally() && GameMap->Width() <= 21;
-  bool smallV = GameMap->LoopsVertically() && GameMap->Height() <= 16;
+  int32_t width = world_.Map.Width() * 16;
+  int32_t height = world_.Map.Height() * 16;
+  bool smallH = world_.Map.LoopsHorizontally() && world_.Map.Width() <= 21;
+  bool smallV = world_.Map.LoopsVertically() && world_.Map.Height() <= 16;
   if (smallH) {
-    WorldLinks.DrawCharacter(*this, x + width, y);
-    if (smallV) WorldLinks.DrawCharacter(*this, x + width, y + height);
+    view.DrawCharacter(*this, x + width, y);
+    if (smallV) view.DrawCharacter(*this, x + width, y + height);
   }
-  if (smallV) WorldLinks.DrawCharacter(*this, x, y + height);
+  if (smallV) view.DrawCharacter(*this, x, y + height);
 }
 
 }  // namespace kelvast

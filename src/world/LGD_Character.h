@@ -33,8 +33,12 @@ int32_t ClampSpeed(int64_t speed);
 int32_t ClampFrequency(int64_t frequency);
 int32_t FrequencyWait(int32_t frequency);
 
+class TWorld;
+
 class TQelgCharacter : public TCatalogItem {
  public:
+  explicit TQelgCharacter(TWorld& world) : world_(world) {}
+
   // The "no origin tile" column of a jump's passage test.
   static constexpr int32_t kNoOrigin = 2147483647;
 
@@ -139,6 +143,8 @@ class TQelgCharacter : public TCatalogItem {
  protected:
   // Saved values outside their ranges come back inside them.
   void Loaded() override;
+
+  TWorld& world_;
   // Where the sprite is drawn, before shake: the bottom centre.
   void DrawCopies(int32_t x, int32_t y);
 

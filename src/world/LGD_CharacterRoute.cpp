@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "data/LD_System.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "shell/Random.h"
+#include "world/World.h"
+#include "state/LGD_System.h"
+#include "state/Random.h"
 #include "world/LGD_Character.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
@@ -144,22 +144,21 @@ bool TQelgCharacter::ExecuteRouteCommand(const TQelMoveRoute& route, int32_t& in
     case kFrequencyDown: SetFrequency(int64_t{Frequency} - 1); break;
     case kSwitchOn:
     case kSwitchOff:
-      if (GameSystem) GameSystem->SetSwitch(command.SwitchId, code == kSwitchOn ? 1 : 0);
-      if (GameMap) GameMap->Events.RefreshAll();
+      world_.State.System.SetSwitch(command.SwitchId, code == kSwitchOn ? 1 : 0);
+      world_.Map.Events.RefreshAll();
       // A page change of this event restarted its page route.
       if (index == 0) return false;
       break;
     case kChangeGraphic: SetGraphic(command.GraphicName, command.GraphicIndex); break;
-    case kPlaySound:
-      if (GameSystem) {
-        TQelSound sound;
-        sound.FileName = command.SoundName;
-        sound.Volume = command.SoundVolume;
-        sound.Tempo = command.SoundTempo;
-        sound.Balance = command.SoundBalance;
-        GameSystem->PlaySound(sound);
-      }
+    case kPlaySound: {
+      TQelSound sound;
+      sound.FileName = command.SoundName;
+      sound.Volume = command.SoundVolume;
+      sound.Tempo = command.SoundTempo;
+      sound.Balance = command.SoundBalance;
+      world_.State.System.PlaySound(sound);
       break;
+    }
     case kThroughOn: RouteThrough = Through = 1; break;
     case kThroughOff: RouteThrough = Through = 0; break;
     case kStopAnimation: AnimationPaused = 1; break;
@@ -231,23 +230,23 @@ void TQelgCharacter::TurnAround() {
 }
 
 void TQelgCharacter::TurnRandomSide() {
-  if (random(2) == 0) TurnRight();
+  if (world_.Services.Random.Next(2) == 0) TurnRight();
   else TurnLeft();
 }
 
 void TQelgCharacter::FaceRandom() {
   static constexpr uint8_t kChoices[4] = {kDirUp, kDirRight, kDirLeft, kDirDown};
-  Direction = kChoices[random(4)];
+  Direction = kChoices[world_.Services.Random.Next(4)];
 }
 
 uint8_t TQelgCharacter::DirectionToward(int64_t tx, int64_t ty) const {
-  if (GameMap && GameMap->LoopsHorizontally()) {
-    int64_t w = GameMap->Width();
+  if (world_.Map.LoopsHorizontally()) {
+    int64_t w = world_.Map.Width();
     if (std::llabs(tx + w - X) < std::llabs(tx - X)) tx += w;
     else if (std::llabs(tx - w - X) < std::llabs(tx - X)) tx -= w;
   }
-  if (GameMap && GameMap->LoopsVertically()) {
-    int64_t h = GameMap->Height();
+  if (world_.Map.LoopsVertically()) {
+    int64_t h = world_.Map.Height();
     if (std::llabs(ty + h - Y) < std::llabs(ty - Y)) ty += h;
     else if (std::llabs(ty - h - Y) < std::llabs(ty - Y)) ty -= h;
   }
@@ -260,7 +259,7 @@ uint8_t TQelgCharacter::DirectionToward(int64_t tx, int64_t ty) const {
 void TQelgCharacter::TurnToward(int64_t x, int64_t y) { Direction = DirectionToward(x, y); }
 
 void TQelgCharacter::FaceHero() {
-  if (PartyCharacter) TurnToward(PartyCharacter->X, PartyCharacter->Y);
+  TurnToward(world_.PartyCharacter.X, world_.PartyCharacter.Y);
 }
 
 void TQelgCharacter::FaceAwayFromHero() {
@@ -277,8 +276,8 @@ bool TQelgCharacter::JumpTo(int64_t x, int64_t y) {
     // No exit test from the origin; collisions and the target's entry test apply.
     if (!CanMove(kNoOrigin, 0, x, y)) return false;
   }
-  int32_t wrappedX = GameMap->WrapX(x);
-  int32_t wrappedY = GameMap->WrapY(y);
+  int32_t wrappedX = world_.Map.WrapX(x);
+  int32_t wrappedY = world_.Map.WrapY(y);
   JumpStartX = static_cast<int32_t>(std::clamp<int64_t>(wrappedX + int64_t{X} - x, INT32_MIN, INT32_MAX));
   JumpStartY = static_cast<int32_t>(std::clamp<int64_t>(wrappedY + int64_t{Y} - y, INT32_MIN, INT32_MAX));
   Jumping = 1;

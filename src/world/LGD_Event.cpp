@@ -6,12 +6,11 @@
 
 #include "data/Errors.h"
 #include "data/LD_Map.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "shell/Random.h"
+#include "world/World.h"
+#include "state/LGD_System.h"
+#include "state/Random.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
-#include "world/LGD_WorldLinks.h"
 
 namespace kelvast {
 
@@ -19,15 +18,18 @@ namespace {
 
 using E = TQelgEventItem;
 
-bool ConditionHolds(const TQelEventCondition& c) {
+bool ConditionHolds(const TWorld& world, const TQelEventCondition& c) {
   using K = TQelEventCondition;
-  if ((c.Flags & K::kSwitchA) && !(GameSystem && GameSystem->Switch(c.SwitchA))) return false;
-  if ((c.Flags & K::kSwitchB) && !(GameSystem && GameSystem->Switch(c.SwitchB))) return false;
-  if ((c.Flags & K::kVariable) && !(GameSystem && GameSystem->Variable(c.VariableId) >= c.VariableValue)) return false;
-  if ((c.Flags & K::kItem) && !(WorldLinks.HasItem && WorldLinks.HasItem(c.ItemId))) return false;
-  if ((c.Flags & K::kActor) && !(WorldLinks.IsMember && WorldLinks.IsMember(c.ActorId))) return false;
+  const TQelgSystem& system = world.State.System;
+  const TQelgPartyInfo& party = world.State.Party;
+  if ((c.Flags & K::kSwitchA) && !system.Switch(c.SwitchA)) return false;
+  if ((c.Flags & K::kSwitchB) && !system.Switch(c.SwitchB)) return false;
+  if ((c.Flags & K::kVariable) && !(system.Variable(c.VariableId) >= c.VariableValue)) return false;
+  if ((c.Flags & K::kItem) && !party.HasItem(c.ItemId)) return false;
+  if ((c.Flags & K::kActor) && !party.IsMember(c.ActorId)) return false;
   if (c.Flags & K::kTimer) {
-    int32_t seconds = WorldLinks.TimerSeconds ? WorldLinks.TimerSeconds() : INT32_MAX;
+    // Without a running timer a timer condition never holds.
+    int32_t seconds = party.TimerActive ? party.TimerSeconds() : INT32_MAX;
     if (seconds > c.TimerSeconds) return false;
   }
   return true;
@@ -38,7 +40,7 @@ bool IsEmptyScript(const TQelEventScriptList& script) {
   return script.Count() == 0 || (script.Count() == 1 && script.Lines[0].Code == 0);
 }
 
-int32_t RandomMoverWait(int32_t frequency) { return (random(4) + 3) * FrequencyWait(frequency) / 5; }
+int32_t RandomMoverWait(TRandom& random, int32_t frequency) { return (random.Next(4) + 3) * FrequencyWait(frequency) / 5; }
 
 }  // namespace
 
@@ -55,7 +57,7 @@ const TFieldTable& TQelgEventItem::Fields() const {
 
 void TQelgEventItem::Reset() {
   TCatalogBaseItem::Reset();
-  EventRecord = MapData ? MapData->Events.FindById(Id) : nullptr;
+  EventRecord = world_.Services.MapData.Events.FindById(Id);
   if (EventRecord) {
     X = EventRecord->X;
     Y = EventRecord->Y;
@@ -76,7 +78,7 @@ void TQelgEventItem::SetUp() {
 void TQelgEventItem::Loaded() {
   TQelgCharacter::Loaded();
   PageRouteIndex = std::max(PageRouteIndex, 0);
-  EventRecord = MapData ? MapData->Events.FindById(Id) : nullptr;
+  EventRecord = world_.Services.MapData.Events.FindById(Id);
   // The saved state already carries what its page gave it (sprite, facing, waits,
   // flags): the page is found again but not applied over the state just read.
   Page = SelectPage();
@@ -89,7 +91,7 @@ const TQelEventPageItem* TQelgEventItem::SelectPage() const {
   if (!EventRecord) return nullptr;
   for (int32_t i = EventRecord->Pages.Count() - 1; i >= 0; --i) {
     const TQelEventPageItem* page = EventRecord->Pages.Items(i);
-    if (ConditionHolds(page->Condition)) return page;
+    if (ConditionHolds(world_, page->Condition)) return page;
   }
   return nullptr;
 }
@@ -127,12 +129,12 @@ void TQelgEventItem::ApplyPage(const TQelEventPageItem* previous) {
   Speed = ClampSpeed(page.MoveSpeed);
   FacingLocked = AnimationType >= 2 && AnimationType <= 4;
   if (FacingLocked) Facing = pageDirection;
-  if (page.MoveType == kMoveRandom) MaxStopCount = RandomMoverWait(Frequency);
+  if (page.MoveType == kMoveRandom) MaxStopCount = RandomMoverWait(world_.Services.Random, Frequency);
   else if (page.MoveType == kMoveRoute) MaxStopCount = FrequencyWait(Frequency) / 2;
   else MaxStopCount = FrequencyWait(Frequency);
   if (!previous || !previous->MoveRoute.Equals(page.MoveRoute)) PageRouteIndex = 0;
   Through = RouteThrough;
-  if (WorldLinks.ResetParallel) WorldLinks.ResetParallel(*this);
+  world_.Scripts().ResetParallel(*this);
 }
 
 // ---- Starting ----
@@ -142,8 +144,8 @@ void TQelgEventItem::Start() {
   Started = 1;
   Busy = 1;
   // Action key and touches turn the event toward the hero for its script.
-  if (Page->Trigger <= kTriggerEventTouch && !FacingLocked && AnimationType != 5 && PartyCharacter)
-    Facing = DirectionToward(PartyCharacter->X, PartyCharacter->Y);
+  if (Page->Trigger <= kTriggerEventTouch && !FacingLocked && AnimationType != 5)
+    Facing = DirectionToward(world_.PartyCharacter.X, world_.PartyCharacter.Y);
 }
 
 // ---- Frame update ----
@@ -151,7 +153,7 @@ void TQelgEventItem::Start() {
 void TQelgEventItem::Update() {
   if (!Active || !Page) return;
   // The parallel process steps once a frame, however often the event is asked to update.
-  if (Page->Trigger == kTriggerParallel && !UpdatedThisFrame && WorldLinks.RunParallel) WorldLinks.RunParallel(*this);
+  if (Page->Trigger == kTriggerParallel && !UpdatedThisFrame) world_.Scripts().RunParallel(*this);
   if (!Page) return;
   TQelgCharacter::Update();
 }
@@ -162,14 +164,14 @@ void TQelgEventItem::UpdateStopped() {
   if (!Page) return;
   if (Page->Trigger == kTriggerAutostart) Start();
   if (MoveRemaining > 0) return;
-  const TQelgParty* party = PartyCharacter;
-  if (party && !InterpreterIsRunning() && party->X == X && party->Y == Y && Layer != 1 &&
+  const TQelgParty* party = &world_.PartyCharacter;
+  if (!world_.Scripts().InterpreterRunning() && party->X == X && party->Y == Y && Layer != 1 &&
       Page->Trigger == kTriggerEventTouch && !party->ForcedRouteActive) {
     StopCount = 0;
     Start();
   }
   if (Busy || ForcedRouteActive || Page->MoveType == kMoveFixed || StopCount < MaxStopCount) return;
-  if (InterpreterIsRunning() && !(GameSystem && GameSystem->MessageAllowMoving)) return;
+  if (world_.Scripts().InterpreterRunning() && !(world_.State.System.MessageAllowMoving)) return;
   MoveAutonomously();
 }
 
@@ -179,13 +181,13 @@ void TQelgEventItem::MoveAutonomously() {
   const int32_t wait = FrequencyWait(Frequency);
   switch (moveType) {
     case kMoveRandom: {
-      int32_t r = random(10);
+      int32_t r = world_.Services.Random.Next(10);
       if (r <= 1) TurnLeft();
       else if (r <= 3) TurnRight();
       else if (r == 4) TurnAround();
       if (r >= 8) {
         // A pause of random length; at frequency 8 the range is empty and the pause is 0.
-        StopCount = random(MaxStopCount);
+        StopCount = world_.Services.Random.Next(MaxStopCount);
         return;
       }
       Move(Direction);
@@ -208,7 +210,7 @@ void TQelgEventItem::MoveAutonomously() {
       if (!IsOnScreen()) {
         FaceRandom();
       } else {
-        int32_t r = random(10);
+        int32_t r = world_.Services.Random.Next(10);
         if (r == 0) FaceRandom();
         else if (r >= 2) {
           if (moveType == kMoveTowardHero) FaceHero();
@@ -230,20 +232,20 @@ void TQelgEventItem::MoveAutonomously() {
       if (!FacingLocked && remembered < 4) Facing = remembered;
     }
   } else {
-    MaxStopCount = moveType == kMoveRandom ? RandomMoverWait(Frequency) : wait;
+    MaxStopCount = moveType == kMoveRandom ? RandomMoverWait(world_.Services.Random, Frequency) : wait;
   }
 }
 
 void TQelgEventItem::Move(int32_t direction) {
   bool wasStanding = MoveRemaining == 0;
   TQelgCharacter::Move(direction);
-  if (!wasStanding || MoveRemaining > 0 || !Page || !PartyCharacter || !GameMap) return;
+  if (!wasStanding || MoveRemaining > 0 || !Page) return;
   // Bumping into the hero starts an event-touch event on the hero's level.
   int32_t dx, dy;
   DirectionDelta(Direction, dx, dy);
-  int32_t aheadX = GameMap->WrapX(int64_t{X} + dx);
-  int32_t aheadY = GameMap->WrapY(int64_t{Y} + dy);
-  if (!InterpreterIsRunning() && PartyCharacter->X == aheadX && PartyCharacter->Y == aheadY && Layer == 1 &&
+  int32_t aheadX = world_.Map.WrapX(int64_t{X} + dx);
+  int32_t aheadY = world_.Map.WrapY(int64_t{Y} + dy);
+  if (!world_.Scripts().InterpreterRunning() && world_.PartyCharacter.X == aheadX && world_.PartyCharacter.Y == aheadY && Layer == 1 &&
       Page->Trigger == kTriggerEventTouch) {
     StopCount = 0;
     Start();
@@ -278,7 +280,8 @@ void TQelgEvent::RefreshAll() {
 
 void TQelgEvent::ReadFromStream(TByteReader& reader) {
   // Saved states belong to the map as it was; an edited map keeps the fresh ones.
-  if (PartyCharacter && MapData && PartyCharacter->MapSaveCount != MapData->SaveCount) return;
+  const TWorld& world = ItemContext();
+  if (world.PartyCharacter.MapSaveCount != world.Services.MapData.SaveCount) return;
   TCatalog::ReadFromStream(reader);
   readFromSave_ = true;
 }

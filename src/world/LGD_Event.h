@@ -25,7 +25,7 @@ inline constexpr uint8_t kMoveAwayFromHero = 5;
 inline constexpr uint8_t kMoveRoute = 6;
 
 class TQelgEventItem : public TQelgCharacter {
-  KELVAST_RECORD(TQelgEventItem)
+  KELVAST_RECORD_IN(TQelgEventItem, world_)
  public:
   const TQelEventItem* EventRecord = nullptr;
   const TQelEventPageItem* Page = nullptr;
@@ -33,7 +33,7 @@ class TQelgEventItem : public TQelgCharacter {
   int32_t PageRouteIndex = 0;
   uint8_t StartedByKey = 0;
 
-  TQelgEventItem() { TQelgEventItem::Reset(); }
+  explicit TQelgEventItem(TWorld& world) : TQelgCharacter(world) { TQelgEventItem::Reset(); }
 
   // The chunk table's values, the map record's position and no page: what a saved
   // state is read over, so a saved value equal to its default stays that value.
@@ -61,8 +61,10 @@ class TQelgEventItem : public TQelgCharacter {
   void MoveAutonomously();
 };
 
-class TQelgEvent : public TCatalogOf<TQelgEventItem> {
+class TQelgEvent : public TCatalogIn<TQelgEventItem, TWorld> {
  public:
+  explicit TQelgEvent(TWorld& world) : TCatalogIn(world) {}
+
   // Raise "Invalid Event!" when absent.
   TQelgEventItem& ItemAt(int64_t index) const;
   TQelgEventItem& ById(int32_t id) const;

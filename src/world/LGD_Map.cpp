@@ -9,14 +9,11 @@
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
 #include "data/WideMath.h"
-#include "shell/Globals.h"
+#include "world/World.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_Ship.h"
-#include "world/LGD_WorldLinks.h"
 
 namespace kelvast {
-
-TWorldLinks WorldLinks;
 
 namespace {
 
@@ -65,7 +62,7 @@ const TFieldTable& TQelgMap::Fields() const {
   return table;
 }
 
-TQelgMap::TQelgMap() {
+TQelgMap::TQelgMap(TWorld& world) : Events(world), world_(world) {
   ChipSet = &DefaultChipSet();
   Reset();
 }
@@ -77,7 +74,7 @@ void TQelgMap::Reset() {
 
 void TQelgMap::ReadFromStream(TByteReader& reader) {
   // The states Setup made stay unless the save's own list is taken.
-  TQelgEvent fresh;
+  TQelgEvent fresh(world_);
   fresh.Swap(Events);
   Events.ClearReadMark();
   TCatalogBaseItem::ReadFromStream(reader);
@@ -90,7 +87,7 @@ void TQelgMap::Loaded() {
   // A saved scroll outside the map comes back inside it.
   SetScrollX(ScrollX);
   SetScrollY(ScrollY);
-  const auto* chipSet = DataBase().ChipSets.FindById(ChipSetId());
+  const auto* chipSet = world_.Services.DataBase.ChipSets.FindById(ChipSetId());
   if (chipSet) ChipSet = chipSet;
 }
 
@@ -103,55 +100,47 @@ void TQelgMap::Setup(bool reset) {
     return;
   }
   if (reset) Reset();
-  if (!PartyCharacter || PartyCharacter->MapId == 0) throw ELookupError("Invalid Map");
-  if (!MapData) throw ELookupError("Invalid Map");
-  if (MapLoader) MapLoader(PartyCharacter->MapId);
-  else MapData->LoadMap(PartyCharacter->MapId);
+  if (world_.PartyCharacter.MapId == 0) throw ELookupError("Invalid Map");
+  if (MapLoader) MapLoader(world_.PartyCharacter.MapId);
+  else world_.Services.MapData.LoadMap(world_.Services.Project, world_.PartyCharacter.MapId);
   ApplySetup();
 }
 
 void TQelgMap::TakeMapDimensions() {
-  if (MapData) {
-    width_ = std::max(1, MapData->Width);
-    height_ = std::max(1, MapData->Height);
-    loopH_ = MapData->IsWrapH();
-    loopV_ = MapData->IsWrapV();
-  } else {
-    width_ = kScreenTilesX;
-    height_ = kScreenTilesY;
-    loopH_ = loopV_ = false;
-  }
+  const TQelMap& map = world_.Services.MapData;
+  width_ = std::max(1, map.Width);
+  height_ = std::max(1, map.Height);
+  loopH_ = map.IsWrapH();
+  loopV_ = map.IsWrapV();
 }
 
 void TQelgMap::ApplySetup() {
   TakeMapDimensions();
-  PartyCharacter->RefreshSprite();
-  PartyCharacter->CentrePan();
-  SetScrollX(PartyCharacter->X * kTileUnits - PartyCharacter->PanX);
-  SetScrollY(PartyCharacter->Y * kTileUnits - PartyCharacter->PanY);
-  ChipSet = &DataBase().ChipSets.ItemById(ChipSetId());
+  world_.PartyCharacter.RefreshSprite();
+  world_.PartyCharacter.CentrePan();
+  SetScrollX(world_.PartyCharacter.X * kTileUnits - world_.PartyCharacter.PanX);
+  SetScrollY(world_.PartyCharacter.Y * kTileUnits - world_.PartyCharacter.PanY);
+  ChipSet = &world_.Services.DataBase.ChipSets.ItemById(ChipSetId());
   Events.Clear();
-  for (const auto& record : MapData->Events) Events.Obtain(record.Id).SetUp();
+  for (const auto& record : world_.Services.MapData.Events) Events.Obtain(record.Id).SetUp();
   // The panorama restarts at the new scroll and map animations aimed at the old events stop.
-  if (WorldLinks.MapSetUp) WorldLinks.MapSetUp();
+  world_.MapSetUp();
 }
 
-TWorldStep::TWorldStep() {
-  if (GameMap) ++GameMap->stepDepth_;
-}
+TWorldStep::TWorldStep(TQelgMap& map) : map_(map) { ++map_.stepDepth_; }
 
 TWorldStep::~TWorldStep() noexcept(false) {
-  if (!GameMap || GameMap->stepDepth_ == 0) return;
-  if (--GameMap->stepDepth_ > 0 || !GameMap->setupPending_) return;
-  GameMap->setupPending_ = false;
-  bool reset = GameMap->pendingReset_;
-  GameMap->pendingReset_ = false;
+  if (map_.stepDepth_ == 0) return;
+  if (--map_.stepDepth_ > 0 || !map_.setupPending_) return;
+  map_.setupPending_ = false;
+  bool reset = map_.pendingReset_;
+  map_.pendingReset_ = false;
   // While an error unwinds the step, the map change is dropped with it.
-  if (std::uncaught_exceptions() == 0) GameMap->Setup(reset);
+  if (std::uncaught_exceptions() == 0) map_.Setup(reset);
 }
 
 void TQelgMap::UpdateCharacters() {
-  TWorldStep step;
+  TWorldStep step(*this);
   int32_t count = CharacterCount();
   for (int32_t i = 0; i < count; ++i) CharacterAt(i)->UpdatedThisFrame = 0;
   for (int32_t i = 0; i < CharacterCount() && !setupPending_; ++i) CharacterAt(i)->Update();
@@ -195,7 +184,7 @@ bool TQelgMap::ScrollRight(int32_t delta) {
   int32_t before = ScrollX;
   SetScrollX(ClampScroll(int64_t{ScrollX} + delta));
   if (ScrollX == before) return false;
-  if (WorldLinks.MapScrolled) WorldLinks.MapScrolled(delta, 0);
+  world_.MapScrolled(delta, 0);
   return true;
 }
 
@@ -203,7 +192,7 @@ bool TQelgMap::ScrollLeft(int32_t delta) {
   int32_t before = ScrollX;
   SetScrollX(ClampScroll(int64_t{ScrollX} - delta));
   if (ScrollX == before) return false;
-  if (WorldLinks.MapScrolled) WorldLinks.MapScrolled(-delta, 0);
+  world_.MapScrolled(-delta, 0);
   return true;
 }
 
@@ -211,7 +200,7 @@ bool TQelgMap::ScrollDown(int32_t delta) {
   int32_t before = ScrollY;
   SetScrollY(ClampScroll(int64_t{ScrollY} + delta));
   if (ScrollY == before) return false;
-  if (WorldLinks.MapScrolled) WorldLinks.MapScrolled(0, delta);
+  world_.MapScrolled(0, delta);
   return true;
 }
 
@@ -219,7 +208,7 @@ bool TQelgMap::ScrollUp(int32_t delta) {
   int32_t before = ScrollY;
   SetScrollY(ClampScroll(int64_t{ScrollY} - delta));
   if (ScrollY == before) return false;
-  if (WorldLinks.MapScrolled) WorldLinks.MapScrolled(0, -delta);
+  world_.MapScrolled(0, -delta);
   return true;
 }
 
@@ -227,46 +216,45 @@ bool TQelgMap::ScrollUp(int32_t delta) {
 
 int32_t TQelgMap::EncounterSteps() const {
   if (EncounterStepsOverride != -1) return EncounterStepsOverride;
-  if (!MapTree || !PartyCharacter) return 0;
-  const auto* item = MapTree->FindById(PartyCharacter->MapId);
+  const auto* item = world_.Services.MapTree.FindById(world_.PartyCharacter.MapId);
   return item ? item->EncounterSteps : 0;
 }
 
 bool TQelgMap::UsesPanorama() const {
   if (!PanoramaNameOverride.empty()) return true;
-  return MapData && MapData->PanoramaEnabled != 0 && !MapData->PanoramaName.empty();
+  return world_.Services.MapData.PanoramaEnabled != 0 && !world_.Services.MapData.PanoramaName.empty();
 }
 
 std::string TQelgMap::PanoramaName() const {
   if (!PanoramaNameOverride.empty()) return PanoramaNameOverride;
-  return MapData && MapData->PanoramaEnabled ? MapData->PanoramaName : std::string();
+  return world_.Services.MapData.PanoramaEnabled ? world_.Services.MapData.PanoramaName : std::string();
 }
 
 void TQelgMap::SetPanoramaName(const std::string& name) { PanoramaNameOverride = name; }
 
 bool TQelgMap::PanoramaLoopsHorizontally() const {
   if (!PanoramaNameOverride.empty()) return PanoramaLoopHorizontal != 0;
-  return MapData && MapData->PanoramaLoopH != 0;
+  return world_.Services.MapData.PanoramaLoopH != 0;
 }
 bool TQelgMap::PanoramaLoopsVertically() const {
   if (!PanoramaNameOverride.empty()) return PanoramaLoopVertical != 0;
-  return MapData && MapData->PanoramaLoopV != 0;
+  return world_.Services.MapData.PanoramaLoopV != 0;
 }
 bool TQelgMap::PanoramaScrollsHorizontally() const {
   if (!PanoramaNameOverride.empty()) return PanoramaAutoScrollHorizontal != 0;
-  return MapData && MapData->PanoramaAutoH != 0;
+  return world_.Services.MapData.PanoramaAutoH != 0;
 }
 bool TQelgMap::PanoramaScrollsVertically() const {
   if (!PanoramaNameOverride.empty()) return PanoramaAutoScrollVertical != 0;
-  return MapData && MapData->PanoramaAutoV != 0;
+  return world_.Services.MapData.PanoramaAutoV != 0;
 }
 int32_t TQelgMap::PanoramaSpeedX() const {
   if (!PanoramaNameOverride.empty()) return PanoramaSpeedHorizontal;
-  return MapData ? MapData->PanoramaSpeedH : 0;
+  return world_.Services.MapData.PanoramaSpeedH;
 }
 int32_t TQelgMap::PanoramaSpeedY() const {
   if (!PanoramaNameOverride.empty()) return PanoramaSpeedVertical;
-  return MapData ? MapData->PanoramaSpeedV : 0;
+  return world_.Services.MapData.PanoramaSpeedV;
 }
 void TQelgMap::SetPanoramaLoop(bool horizontal, bool vertical) {
   PanoramaLoopHorizontal = horizontal;
@@ -281,11 +269,11 @@ void TQelgMap::SetPanoramaScroll(bool horizontal, int32_t speedX, bool vertical,
 
 int32_t TQelgMap::ChipSetId() const {
   if (ChipSetOverride != 0) return ChipSetOverride;
-  return MapData ? MapData->ChipSetId : 1;
+  return world_.Services.MapData.ChipSetId;
 }
 
 void TQelgMap::SetChipSet(int32_t id) {
-  ChipSet = &DataBase().ChipSets.ItemById(id);
+  ChipSet = &world_.Services.DataBase.ChipSets.ItemById(id);
   ChipSetOverride = id;
 }
 
@@ -302,8 +290,8 @@ int32_t TQelgMap::WrapY(int64_t y) const {
 }
 
 int32_t TQelgMap::LowerTileAt(int64_t x, int64_t y) const {
-  if (!MapData || !IsValid(x, y)) return -1;
-  int32_t tile = MapData->LowerLayer.TileAt(WrapX(x), WrapY(y));
+  if (!IsValid(x, y)) return -1;
+  int32_t tile = world_.Services.MapData.LowerLayer.TileAt(WrapX(x), WrapY(y));
   // Ids past the ordinary tiles have no substitution entry and pass through.
   if (tile >= 5000 && tile < 5000 + kSubstitutionCount)
     tile = 5000 + LowerSubstitution[static_cast<size_t>(tile - 5000)];
@@ -311,8 +299,8 @@ int32_t TQelgMap::LowerTileAt(int64_t x, int64_t y) const {
 }
 
 int32_t TQelgMap::UpperTileAt(int64_t x, int64_t y) const {
-  if (!MapData || !IsValid(x, y)) return -1;
-  int32_t tile = MapData->UpperLayer.TileAt(WrapX(x), WrapY(y));
+  if (!IsValid(x, y)) return -1;
+  int32_t tile = world_.Services.MapData.UpperLayer.TileAt(WrapX(x), WrapY(y));
   if (tile >= 10000 && tile < 10000 + kSubstitutionCount)
     tile = 10000 + UpperSubstitution[static_cast<size_t>(tile - 10000)];
   return tile;
@@ -366,11 +354,10 @@ bool TQelgMap::IsPassable(int32_t x, int32_t y, int32_t bit, int32_t moverId) co
 
 int32_t TQelgMap::CharacterCount() const {
   int32_t count = Events.Count();
-  if (!PartyCharacter) return count;
   ++count;
   for (int32_t kind = 1; kind <= 3; ++kind) {
-    const TQelgShip* vehicle = VehicleOfKind(kind);
-    if (vehicle && vehicle->MapId == PartyCharacter->MapId) ++count;
+    const TQelgShip* vehicle = world_.VehicleOfKind(kind);
+    if (vehicle && vehicle->MapId == world_.PartyCharacter.MapId) ++count;
   }
   return count;
 }
@@ -378,12 +365,11 @@ int32_t TQelgMap::CharacterCount() const {
 TQelgCharacter* TQelgMap::CharacterAt(int32_t index) const {
   if (index < 0) return nullptr;
   if (index < Events.Count()) return Events.Items(index);
-  if (!PartyCharacter) return nullptr;
   index -= Events.Count();
-  if (index == 0) return PartyCharacter;
+  if (index == 0) return &world_.PartyCharacter;
   for (int32_t kind = 1; kind <= 3; ++kind) {
-    TQelgShip* vehicle = VehicleOfKind(kind);
-    if (vehicle && vehicle->MapId == PartyCharacter->MapId && --index == 0) return vehicle;
+    TQelgShip* vehicle = world_.VehicleOfKind(kind);
+    if (vehicle && vehicle->MapId == world_.PartyCharacter.MapId && --index == 0) return vehicle;
   }
   return nullptr;
 }

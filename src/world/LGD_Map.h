@@ -13,6 +13,7 @@
 namespace kelvast {
 
 class TQelgCharacter;
+class TWorld;
 
 // Passage bits of the movement rules: bit 0 down, 1 left, 2 right, 3 up; the
 // value 4 stands for no single direction.
@@ -34,7 +35,7 @@ constexpr int32_t kScreenTilesY = 15;
 constexpr int32_t kTileUnits = 256;  // scroll units per tile (1/16 pixel)
 
 class TQelgMap : public TCatalogBaseItem {
-  KELVAST_RECORD(TQelgMap)
+  KELVAST_RECORD_IN(TQelgMap, world_)
  public:
   static constexpr int32_t kSubstitutionCount = 144;
 
@@ -55,10 +56,10 @@ class TQelgMap : public TCatalogBaseItem {
   uint8_t PanoramaAutoScrollVertical = 0;
   int32_t PanoramaSpeedVertical = 0;
 
-  TQelgMap();
+  explicit TQelgMap(TWorld& world);
 
-  // Loads a map file into MapData; unset, MapData->LoadMap. (The data tool and
-  // tests give maps of their own.)
+  // Loads a map file into the game's map data; unset, the project's map file of
+  // that id. (Tests and benchmarks give maps of their own.)
   std::function<void(int32_t mapId)> MapLoader;
 
   void Reset() override;
@@ -115,6 +116,8 @@ class TQelgMap : public TCatalogBaseItem {
   void SubstituteTile(int32_t layer, int32_t fromIndex, int32_t toIndex);
 
   int32_t EventIdAt(int32_t x, int32_t y) const;
+  // The terrain of the lower tile at a tile, 0 when the chipset gives none.
+  int32_t TerrainIdAt(int64_t x, int64_t y) const;
   int32_t EventTileAt(int32_t x, int32_t y, int32_t moverId) const;
   bool IsPassable(int32_t x, int32_t y, int32_t bit, int32_t moverId) const;
 
@@ -144,6 +147,7 @@ class TQelgMap : public TCatalogBaseItem {
   int32_t height_ = 15;
   bool loopH_ = false;
   bool loopV_ = false;
+  TWorld& world_;
   int32_t stepDepth_ = 0;
   bool setupPending_ = false;
   bool pendingReset_ = false;
@@ -154,10 +158,13 @@ class TQelgMap : public TCatalogBaseItem {
 // event is freed while its update or its script runs.
 class TWorldStep {
  public:
-  TWorldStep();
+  explicit TWorldStep(TQelgMap& map);
   ~TWorldStep() noexcept(false);
   TWorldStep(const TWorldStep&) = delete;
   TWorldStep& operator=(const TWorldStep&) = delete;
+
+ private:
+  TQelgMap& map_;
 };
 
 // The chance (0..1) of an encounter on a step, from the counter of terrain

@@ -6,7 +6,7 @@
 
 #include "data/FileLookup.h"
 #include "data/WideMath.h"
-#include "shell/Globals.h"
+#include "world/World.h"
 #include "world/LGD_Map.h"
 
 namespace kelvast {
@@ -38,7 +38,7 @@ const TFieldTable& TQelgPanorama::Fields() const {
   return table;
 }
 
-TQelgPanorama::TQelgPanorama() { Reset(); }
+TQelgPanorama::TQelgPanorama(TWorld& world) : world_(world) { Reset(); }
 
 void TQelgPanorama::Reset() {
   TCatalogBaseItem::Reset();
@@ -47,10 +47,10 @@ void TQelgPanorama::Reset() {
 }
 
 void TQelgPanorama::Reload() {
-  if (GameMap && GameMap->UsesPanorama() && !GameMap->PanoramaName().empty()) {
+  if (world_.Map.UsesPanorama() && !world_.Map.PanoramaName().empty()) {
     TGlimraSheet image;
     image.AutoSize = true;
-    image.LoadFromProject(GameMap->PanoramaName(), kPanoramaFolder, true);
+    image.LoadFromProject(world_.Services.Project, world_.Map.PanoramaName(), kPanoramaFolder, true);
     const int32_t width = image.Width();
     const int32_t height = image.Height();
     if (width < 1 || height < 1) {
@@ -70,7 +70,7 @@ void TQelgPanorama::Reload() {
       Width = width;
       Height = height;
     }
-  } else if (GameMap && GameMap->UsesPanorama()) {
+  } else if (world_.Map.UsesPanorama()) {
     Width = Height = kCell;
     Sheet.SetSize(2 * kCell, 2 * kCell);
     Sheet.Clear();
@@ -86,29 +86,27 @@ void TQelgPanorama::SetOffsetX(int64_t value) { OffsetX = WrapOffset(value, Widt
 void TQelgPanorama::SetOffsetY(int64_t value) { OffsetY = WrapOffset(value, Height); }
 
 void TQelgPanorama::Recalc() {
-  if (!GameMap) return;
-  if (!GameMap->PanoramaLoopsHorizontally() && !GameMap->LoopsHorizontally())
-    SetOffsetX(ProportionalOffset(GameMap->Width(), kScreenTilesX, Width, 320, GameMap->ScrollX));
-  if (!GameMap->PanoramaLoopsVertically() && !GameMap->LoopsVertically())
-    SetOffsetY(ProportionalOffset(GameMap->Height(), kScreenTilesY, Height, 240, GameMap->ScrollY));
+  if (!world_.Map.PanoramaLoopsHorizontally() && !world_.Map.LoopsHorizontally())
+    SetOffsetX(ProportionalOffset(world_.Map.Width(), kScreenTilesX, Width, 320, world_.Map.ScrollX));
+  if (!world_.Map.PanoramaLoopsVertically() && !world_.Map.LoopsVertically())
+    SetOffsetY(ProportionalOffset(world_.Map.Height(), kScreenTilesY, Height, 240, world_.Map.ScrollY));
 }
 
 void TQelgPanorama::AutoScroll() {
-  if (!GameMap) return;
-  if (GameMap->PanoramaLoopsHorizontally() && GameMap->PanoramaScrollsHorizontally()) {
-    const int64_t speed = GameMap->PanoramaSpeedX();
+  if (world_.Map.PanoramaLoopsHorizontally() && world_.Map.PanoramaScrollsHorizontally()) {
+    const int64_t speed = world_.Map.PanoramaSpeedX();
     if (speed < 0) SetOffsetX(OffsetX + speed * speed);
     else if (speed > 0) SetOffsetX(OffsetX - speed * speed);
   }
-  if (GameMap->PanoramaLoopsVertically() && GameMap->PanoramaScrollsVertically()) {
-    const int64_t speed = GameMap->PanoramaSpeedY();
+  if (world_.Map.PanoramaLoopsVertically() && world_.Map.PanoramaScrollsVertically()) {
+    const int64_t speed = world_.Map.PanoramaSpeedY();
     if (speed < 0) SetOffsetY(OffsetY + speed * speed);
     else if (speed > 0) SetOffsetY(OffsetY - speed * speed);
   }
 }
 
 void TQelgPanorama::DrawCell(TGlimraBoard& board, int32_t x, int32_t y, int32_t shakeX, int32_t shakeY) {
-  if (!GameMap || !GameMap->UsesPanorama() || Width < 1 || Height < 1) return;
+  if (!world_.Map.UsesPanorama() || Width < 1 || Height < 1) return;
   // Floor division keeps cells left of the screen (and a narrow image) inside the sheet.
   const int32_t left = FloorMod(int64_t{OffsetX} / kSubPixels + Width + x - shakeX, Width);
   const int32_t top = FloorMod(int64_t{OffsetY} / kSubPixels + Height + y - shakeY, Height);
@@ -116,21 +114,19 @@ void TQelgPanorama::DrawCell(TGlimraBoard& board, int32_t x, int32_t y, int32_t 
 }
 
 void TQelgPanorama::FollowScroll(int32_t dx, int32_t dy) {
-  if (!GameMap) return;
   if (dx != 0) {
-    if (GameMap->PanoramaLoopsHorizontally()) SetOffsetX(int64_t{OffsetX} + dx);
+    if (world_.Map.PanoramaLoopsHorizontally()) SetOffsetX(int64_t{OffsetX} + dx);
     else Recalc();
   }
   if (dy != 0) {
-    if (GameMap->PanoramaLoopsVertically()) SetOffsetY(int64_t{OffsetY} + dy);
+    if (world_.Map.PanoramaLoopsVertically()) SetOffsetY(int64_t{OffsetY} + dy);
     else Recalc();
   }
 }
 
 void TQelgPanorama::ScrollSet() {
-  if (!GameMap) return;
-  SetOffsetX(GameMap->ScrollX);
-  SetOffsetY(GameMap->ScrollY);
+  SetOffsetX(world_.Map.ScrollX);
+  SetOffsetY(world_.Map.ScrollY);
   Recalc();
 }
 
@@ -140,9 +136,8 @@ void TQelgPanorama::MapSetUp() {
 }
 
 void TQelgPanorama::ChangeName(const std::string& name) {
-  if (!GameMap) return;
-  const bool changed = name != GameMap->PanoramaName();
-  GameMap->SetPanoramaName(name);
+  const bool changed = name != world_.Map.PanoramaName();
+  world_.Map.SetPanoramaName(name);
   if (!changed) return;
   Reload();
   SetOffsetX(OffsetX);

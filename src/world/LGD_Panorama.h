@@ -9,8 +9,10 @@
 
 namespace kelvast {
 
+class TWorld;
+
 class TQelgPanorama : public TCatalogBaseItem {
-  KELVAST_RECORD(TQelgPanorama)
+  KELVAST_RECORD_IN(TQelgPanorama, world_)
  public:
   // Offsets count 1/32 pixel, so a looping panorama follows the map (1/16 pixel) at half speed.
   static constexpr int32_t kSubPixels = 32;
@@ -24,7 +26,7 @@ class TQelgPanorama : public TCatalogBaseItem {
   // bottom edges, so any 16 x 16 cell is cut without wrapping.
   TGlimraSheet Sheet;
 
-  TQelgPanorama();
+  explicit TQelgPanorama(TWorld& world);
 
   void Reset() override;
   // Reads the map's panorama (folder "Panorama", errors raised), then Recalc.
@@ -48,6 +50,9 @@ class TQelgPanorama : public TCatalogBaseItem {
 
  protected:
   void Loaded() override { Reload(); }
+
+ private:
+  TWorld& world_;
 };
 
 }  // namespace kelvast

@@ -9,11 +9,10 @@
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
 #include "platform/MultiInput.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
+#include "world/World.h"
+#include "state/LGD_System.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Ship.h"
-#include "world/LGD_WorldLinks.h"
 
 namespace kelvast {
 
@@ -73,8 +72,8 @@ void TQelgParty::Reset() {
 }
 
 void TQelgParty::WriteToStream(TByteWriter& writer) {
-  if (MapData) MapSaveCount = MapData->SaveCount;
-  DataBaseSaveCount = DataBase().System.SaveCount;
+  MapSaveCount = world_.Services.MapData.SaveCount;
+  DataBaseSaveCount = world_.Services.DataBase.System.SaveCount;
   TQelgCharacter::WriteToStream(writer);
 }
 
@@ -84,10 +83,10 @@ void TQelgParty::Loaded() {
   VehicleKind = std::clamp(VehicleKind, 0, 3);
   PanSpeed = std::max(PanSpeed, 1);
   // The map is set up before its saved state (read next) is laid over it.
-  if (GameMap && MapData && MapId != 0) GameMap->Setup(true);
+  if (MapId != 0) world_.Map.Setup(true);
 }
 
-TQelgShip* TQelgParty::Vehicle() const { return VehicleOfKind(VehicleKind); }
+TQelgShip* TQelgParty::Vehicle() const { return world_.VehicleOfKind(VehicleKind); }
 
 // ---- Place ----
 
@@ -98,51 +97,46 @@ void TQelgParty::SetPosition(int32_t mapId, int32_t x, int32_t y) {
   MenuCalling = 0;
   if (TQelgShip* vehicle = Vehicle()) vehicle->SetPosition(mapId, x, y);
   if (mapId == previousMap) {
-    if (GameMap) {
-      GameMap->SetScrollX(ClampPan(int64_t{x} * kTileUnits - PanX));
-      GameMap->SetScrollY(ClampPan(int64_t{y} * kTileUnits - PanY));
-    }
-    if (WorldLinks.ScrollSet) WorldLinks.ScrollSet();
+    world_.Map.SetScrollX(ClampPan(int64_t{x} * kTileUnits - PanX));
+    world_.Map.SetScrollY(ClampPan(int64_t{y} * kTileUnits - PanY));
+    world_.ScrollSet();
   } else {
     ResetAnimation();
-    if (GameMap) GameMap->Setup(true);
+    world_.Map.Setup(true);
     ApplyMapSettings();
   }
   RefreshSprite();
 }
 
 void TQelgParty::ApplyMapSettings() {
-  if (!MapTree || !GameSystem) return;
-  if (const TQelMapTreeItem* item = MapTree->DecidingItem(MapId, TMapSetting::Music); item && item->MusicType == 2) {
+  if (const TQelMapTreeItem* item = world_.Services.MapTree.DecidingItem(MapId, TMapSetting::Music); item && item->MusicType == 2) {
     // While riding, the map's music waits for the party to leave the vehicle.
-    if (IsRiding()) GameSystem->VehicleReturnMusic.Assign(item->Music);
-    else GameSystem->PlayMusic(item->Music, false);
+    if (IsRiding()) world_.State.System.VehicleReturnMusic.Assign(item->Music);
+    else world_.State.System.PlayMusic(item->Music, false);
   }
   auto permit = [&](TMapSetting setting, uint8_t& flag) {
-    TPermission permission = MapTree->PermissionOf(MapId, setting);
+    TPermission permission = world_.Services.MapTree.PermissionOf(MapId, setting);
     if (permission != TPermission::NoDecision) flag = permission == TPermission::Allowed ? 1 : 0;
   };
-  permit(TMapSetting::Teleport, GameSystem->TeleportAllowed);
-  permit(TMapSetting::Escape, GameSystem->EscapeAllowed);
-  permit(TMapSetting::Save, GameSystem->SaveAllowed);
-  if (const TQelMapTreeItem* item = MapTree->DecidingItem(MapId, TMapSetting::Backdrop)) {
-    GameSystem->BattleBackdrop.clear();
-    if (item->BackdropType == 2) GameSystem->BattleBackdrop = item->BackdropName;
+  permit(TMapSetting::Teleport, world_.State.System.TeleportAllowed);
+  permit(TMapSetting::Escape, world_.State.System.EscapeAllowed);
+  permit(TMapSetting::Save, world_.State.System.SaveAllowed);
+  if (const TQelMapTreeItem* item = world_.Services.MapTree.DecidingItem(MapId, TMapSetting::Backdrop)) {
+    world_.State.System.BattleBackdrop.clear();
+    if (item->BackdropType == 2) world_.State.System.BattleBackdrop = item->BackdropName;
   }
 }
 
 void TQelgParty::RefreshSprite() {
-  std::string name;
-  int32_t index = 0;
-  int32_t transparency = 0;
-  if (!WorldLinks.LeaderSprite || !WorldLinks.LeaderSprite(name, index, transparency)) {
+  const TQelgPlayerItem* leader = world_.State.Party.Member(0);
+  if (leader == nullptr) {
     SpriteName.clear();
     SpriteIndex = 0;
     Transparency = 0;
     return;
   }
-  TQelgCharacter::SetGraphic(name, index);
-  SetTransparency(transparency);
+  TQelgCharacter::SetGraphic(leader->GetCharsetName(), leader->GetCharsetIndex());
+  SetTransparency(leader->GetCharsetTransparency());
 }
 
 // ---- Frame update ----
@@ -159,58 +153,54 @@ void TQelgParty::Update() {
   if (Leaving && MoveRemaining == 0) Leaving = 0;
   if (Aboard)
     if (TQelgShip* vehicle = Vehicle()) vehicle->Follow(*this);
-  if (GameMap) {
-    if (PanTargetX < PanX) {
-      int32_t next = std::max(PanX - PanSpeed, PanTargetX);
-      if (GameMap->ScrollRight(PanX - next)) PanX = next;
-    } else if (PanTargetX > PanX) {
-      int32_t next = std::min(PanX + PanSpeed, PanTargetX);
-      if (GameMap->ScrollLeft(next - PanX)) PanX = next;
-    }
-    if (PanTargetY < PanY) {
-      int32_t next = std::max(PanY - PanSpeed, PanTargetY);
-      if (GameMap->ScrollDown(PanY - next)) PanY = next;
-    } else if (PanTargetY > PanY) {
-      int32_t next = std::min(PanY + PanSpeed, PanTargetY);
-      if (GameMap->ScrollUp(next - PanY)) PanY = next;
-    }
+  if (PanTargetX < PanX) {
+    int32_t next = std::max(PanX - PanSpeed, PanTargetX);
+    if (world_.Map.ScrollRight(PanX - next)) PanX = next;
+  } else if (PanTargetX > PanX) {
+    int32_t next = std::min(PanX + PanSpeed, PanTargetX);
+    if (world_.Map.ScrollLeft(next - PanX)) PanX = next;
   }
-  if (Input && (Input->Trigger & kButtonCancel) && GameSystem && GameSystem->MenuAllowed && !MessageIsShowing() &&
-      !InterpreterIsRunning())
+  if (PanTargetY < PanY) {
+    int32_t next = std::max(PanY - PanSpeed, PanTargetY);
+    if (world_.Map.ScrollDown(PanY - next)) PanY = next;
+  } else if (PanTargetY > PanY) {
+    int32_t next = std::min(PanY + PanSpeed, PanTargetY);
+    if (world_.Map.ScrollUp(next - PanY)) PanY = next;
+  }
+  if ((world_.Services.Input.Trigger & kButtonCancel) && world_.State.System.MenuAllowed && !world_.Scripts().MessageShowing() &&
+      !world_.Scripts().InterpreterRunning())
     MenuCalling = 1;
 }
 
 void TQelgParty::UpdateStopped() {
   if (UpdateAirshipMotion()) return;
   StepRoute(MoveRoute, ForcedRouteIndex, true);
-  if (InterpreterIsRunning()) {
+  if (world_.Scripts().InterpreterRunning()) {
     MenuCalling = 0;
     return;
   }
-  if (Busy || ForcedRouteActive || MessageIsShowing()) return;
+  if (Busy || ForcedRouteActive || world_.Scripts().MessageShowing()) return;
   if (EncounterPending) {
     MenuCalling = 0;
-    if (GameMap) GameMap->StartEncounter();
-    if (GameSystem && GameSystem->Scene == 2) return;
+    world_.Map.StartEncounter();
+    if (world_.State.System.InScene(TSceneId::Battle)) return;
   }
   if (MenuCalling) {
     MenuCalling = 0;
-    if (GameSystem) {
-      GameSystem->Scene = 1;
-      GameSystem->PlaySound(TSoundKind::Decision);
-    }
+    world_.State.System.ChangeScene(TSceneId::Menu);
+    world_.State.System.PlaySound(TSoundKind::Decision);
     ResetAnimation();
     return;
   }
   TriggerHere(kTriggerEventTouch, false);
-  if (WorldLinks.CommonEventReady && WorldLinks.CommonEventReady()) return;
-  if (GameMap)
-    for (const auto& event : GameMap->Events)
-      if (event.Started) return;
+  if (world_.Scripts().CommonEventReady()) return;
+  for (const auto& event : world_.Map.Events)
+    if (event.Started) return;
 
-  bool passThrough = TestPlayMode && Input && (Input->Held & kButtonCtrl);
+  // Walking through walls with Ctrl is a test-play aid only.
+  bool passThrough = world_.Services.Flags.TestPlayMode && (world_.Services.Input.Held & kButtonCtrl) != 0;
   Through = RouteThrough || passThrough;
-  int32_t held = Input ? Input->Dir4 : 0;
+  int32_t held = world_.Services.Input.Dir4;
   stepStarted_ = false;
   switch (held) {
     case 2: Move(kDirDown); break;
@@ -221,15 +211,15 @@ void TQelgParty::UpdateStopped() {
   }
   Through = RouteThrough;
   if (stepStarted_) {
-    if (WorldLinks.PartyStepped) WorldLinks.PartyStepped();
-    if (GameMap) GameMap->EncounterStep();
+    world_.PartyStepped();
+    world_.Map.EncounterStep();
     return;
   }
   if (held != 0) {
     TriggerAhead(kTriggerHeroTouch, false);
     TriggerAhead(kTriggerEventTouch, false);
   }
-  if (Input && (Input->Trigger & kButtonDecision) && !BoardOrLeave()) {
+  if ((world_.Services.Input.Trigger & kButtonDecision) && !BoardOrLeave()) {
     TriggerAhead(kTriggerHeroTouch, true);
     TriggerAhead(kTriggerEventTouch, true);
     TriggerHere(kTriggerKey, true);
@@ -249,23 +239,23 @@ void TQelgParty::Move(int32_t direction) {
 }
 
 void TQelgParty::ApplyTerrainDamage() {
-  const TQelGroundItem* terrain = DataBase().Terrains.FindById(TerrainId());
+  const TQelGroundItem* terrain = world_.Services.DataBase.Terrains.FindById(TerrainId());
   if (!terrain || terrain->Damage == 0) return;
-  if (WorldLinks.TerrainDamage) WorldLinks.TerrainDamage(terrain->Damage);
-  if (terrain->Damage > 0 && WorldLinks.FlashScreen) WorldLinks.FlashScreen(31, 10, 10, 20, 6);
+  world_.TerrainDamage(terrain->Damage);
+  if (terrain->Damage > 0) world_.Screen.Flash(31, 10, 10, 20, 6);
 }
 
 void TQelgParty::AdvanceMove(int32_t step) {
   TQelgCharacter::AdvanceMove(step);
-  if (CameraFollows && GameMap) {
-    int64_t h = int64_t{X} * kTileUnits - GameMap->ScrollX - PanX;
-    int64_t v = int64_t{Y} * kTileUnits - GameMap->ScrollY - PanY;
-    if (GameMap->LoopsHorizontally()) h = Centred(h, GameMap->Width());
-    if (GameMap->LoopsVertically()) v = Centred(v, GameMap->Height());
-    if (MovesUp(Direction) && v < 0) GameMap->ScrollUp(step);
-    if (MovesRight(Direction) && h > 0) GameMap->ScrollRight(step);
-    if (MovesDown(Direction) && v > 0) GameMap->ScrollDown(step);
-    if (MovesLeft(Direction) && h < 0) GameMap->ScrollLeft(step);
+  if (CameraFollows) {
+    int64_t h = int64_t{X} * kTileUnits - world_.Map.ScrollX - PanX;
+    int64_t v = int64_t{Y} * kTileUnits - world_.Map.ScrollY - PanY;
+    if (world_.Map.LoopsHorizontally()) h = Centred(h, world_.Map.Width());
+    if (world_.Map.LoopsVertically()) v = Centred(v, world_.Map.Height());
+    if (MovesUp(Direction) && v < 0) world_.Map.ScrollUp(step);
+    if (MovesRight(Direction) && h > 0) world_.Map.ScrollRight(step);
+    if (MovesDown(Direction) && v > 0) world_.Map.ScrollDown(step);
+    if (MovesLeft(Direction) && h < 0) world_.Map.ScrollLeft(step);
   }
   if (!ForcedRouteActive && MoveRemaining == 0) {
     TriggerHere(kTriggerHeroTouch, false);
@@ -280,7 +270,7 @@ bool TQelgParty::CanMove(int64_t fromX, int64_t fromY, int64_t toX, int64_t toY)
 }
 
 bool TQelgParty::CollidesWith(const TQelgCharacter& other, bool sameLevelBlocks) const {
-  if (&other == Airship) return false;
+  if (&other == &world_.Airship) return false;
   return TQelgCharacter::CollidesWith(other, sameLevelBlocks);
 }
 
@@ -301,10 +291,9 @@ void TQelgParty::Draw() {
 // ---- Triggers ----
 
 bool TQelgParty::StartEventsAt(int32_t x, int32_t y, bool heroLevel, int32_t trigger, bool byKey) {
-  if (!GameMap) return false;
   bool started = false;
-  for (int32_t i = 0; i < GameMap->Events.Count(); ++i) {
-    TQelgEventItem* event = GameMap->Events.Items(i);
+  for (int32_t i = 0; i < world_.Map.Events.Count(); ++i) {
+    TQelgEventItem* event = world_.Map.Events.Items(i);
     if (!event->Active || !event->Page || event->X != x || event->Y != y) continue;
     if ((event->Layer == 1) != heroLevel || event->Trigger() != trigger) continue;
     EncounterPending = 0;
@@ -321,18 +310,18 @@ void TQelgParty::TriggerHere(int32_t trigger, bool byKey) {
 }
 
 void TQelgParty::TriggerAhead(int32_t trigger, bool byKey) {
-  if (VehicleKind == kVehicleAirship || !GameMap) return;
+  if (VehicleKind == kVehicleAirship) return;
   int32_t dx, dy;
   DirectionDelta(Direction, dx, dy);
   int64_t x = X;
   int64_t y = Y;
   // A counter lets the decision key reach across it, up to four tiles in all.
   for (int32_t reach = 0; reach < 4; ++reach) {
-    x = GameMap->WrapX(x + dx);
-    y = GameMap->WrapY(y + dy);
+    x = world_.Map.WrapX(x + dx);
+    y = world_.Map.WrapY(y + dy);
     if (StartEventsAt(static_cast<int32_t>(x), static_cast<int32_t>(y), true, trigger, byKey)) return;
-    if (trigger != kTriggerKey || !GameMap->ChipSet) return;
-    if (!(GameMap->ChipSet->UpperFlags(GameMap->UpperTileAt(x, y)) & kCounterBit)) return;
+    if (trigger != kTriggerKey || !world_.Map.ChipSet) return;
+    if (!(world_.Map.ChipSet->UpperFlags(world_.Map.UpperTileAt(x, y)) & kCounterBit)) return;
   }
 }
 

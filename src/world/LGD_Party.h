@@ -18,7 +18,7 @@ constexpr int32_t kPanCentreX = 2304;  // tile column 9 of the screen, 1/16 pixe
 constexpr int32_t kPanCentreY = 1792;  // tile row 7
 
 class TQelgParty : public TQelgCharacter {
-  KELVAST_RECORD(TQelgParty)
+  KELVAST_RECORD_IN(TQelgParty, world_)
  public:
   uint8_t Boarding = 0;
   uint8_t Aboard = 0;
@@ -37,7 +37,7 @@ class TQelgParty : public TQelgCharacter {
   int32_t MapSaveCount = 0;
   int32_t DataBaseSaveCount = 0;
 
-  TQelgParty() { TQelgParty::Reset(); }
+  explicit TQelgParty(TWorld& world) : TQelgCharacter(world) { TQelgParty::Reset(); }
   void Reset() override;
   void WriteToStream(TByteWriter& writer) override;
 

@@ -1,7 +1,7 @@
 // The party character with the vehicles: boarding and leaving, the airship's take-off and landing.
 #include "data/DataBaseObj.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
+#include "world/World.h"
+#include "state/LGD_System.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_Ship.h"
@@ -14,28 +14,24 @@ constexpr int32_t kFlightSteps = 256;
 constexpr int32_t kFlightStep = 8;
 
 // Plays the map's music kept while riding, from its start without fade.
-void PlayReturnMusic() {
-  if (!GameSystem) return;
-  GameSystem->VehicleReturnMusic.FadeIn = 0;
-  GameSystem->PlayMusic(GameSystem->VehicleReturnMusic, false);
+void PlayReturnMusic(TQelgSystem& system) {
+  system.VehicleReturnMusic.FadeIn = 0;
+  system.PlayMusic(system.VehicleReturnMusic, false);
 }
 
-void KeepMapMusic() {
-  if (GameSystem) GameSystem->VehicleReturnMusic.Assign(GameSystem->CurrentMusic);
-}
+void KeepMapMusic(TQelgSystem& system) { system.VehicleReturnMusic.Assign(system.CurrentMusic); }
 
-const TQelMusic* VehicleMusic(int32_t kind) {
-  if (!GameSystem) return nullptr;
+const TQelMusic* VehicleMusic(const TQelgSystem& system, int32_t kind) {
   switch (kind) {
-    case kVehicleBoat: return &GameSystem->BoatMusic();
-    case kVehicleShip: return &GameSystem->ShipMusic();
-    case kVehicleAirship: return &GameSystem->AirshipMusic();
+    case kVehicleBoat: return &system.BoatMusic();
+    case kVehicleShip: return &system.ShipMusic();
+    case kVehicleAirship: return &system.AirshipMusic();
     default: return nullptr;
   }
 }
 
-bool HeroLevelEventAt(int32_t x, int32_t y) {
-  for (const auto& event : GameMap->Events)
+bool HeroLevelEventAt(const TQelgMap& map, int32_t x, int32_t y) {
+  for (const auto& event : map.Events)
     if (event.Active && event.Page && event.Layer == 1 && event.X == x && event.Y == y) return true;
   return false;
 }
@@ -47,12 +43,11 @@ bool VehicleStandsAt(const TQelgShip* vehicle, int32_t mapId, int32_t x, int32_t
 }  // namespace
 
 bool TQelgParty::BoardOrLeave() {
-  if (!GameMap) return false;
   if (Direction >= 4) Direction = Facing;
   int32_t dx, dy;
   DirectionDelta(Direction, dx, dy);
-  int32_t aheadX = GameMap->WrapX(int64_t{X} + dx);
-  int32_t aheadY = GameMap->WrapY(int64_t{Y} + dy);
+  int32_t aheadX = world_.Map.WrapX(int64_t{X} + dx);
+  int32_t aheadY = world_.Map.WrapY(int64_t{Y} + dy);
   TQelgShip* vehicle = Vehicle();
 
   if (Aboard && VehicleKind == kVehicleAirship && vehicle) {
@@ -65,8 +60,8 @@ bool TQelgParty::BoardOrLeave() {
   if (Aboard && vehicle) {
     // The tile ahead must admit the party from the side it comes from.
     static constexpr int32_t kEntryBit[4] = {kBitDown, kBitLeft, kBitUp, kBitRight};
-    if (!GameMap->IsPassable(aheadX, aheadY, kEntryBit[Direction], Id)) return false;
-    if (HeroLevelEventAt(aheadX, aheadY)) return false;
+    if (!world_.Map.IsPassable(aheadX, aheadY, kEntryBit[Direction], Id)) return false;
+    if (HeroLevelEventAt(world_.Map, aheadX, aheadY)) return false;
     vehicle->Park();
     Aboard = 0;
     Leaving = 1;
@@ -75,29 +70,29 @@ bool TQelgParty::BoardOrLeave() {
     Move(Direction);
     Through = RouteThrough;
     VehicleKind = kOnFoot;
-    PlayReturnMusic();
+    PlayReturnMusic(world_.State.System);
     return true;
   }
 
   if (VehicleKind != kOnFoot) return false;
-  if (Airship && Airship->MapId == MapId && SameTileAs(*Airship)) {
+  if (world_.Airship.MapId == MapId && SameTileAs(world_.Airship)) {
     VehicleKind = kVehicleAirship;
     Aboard = 1;
     Facing = kDirLeft;
-    Airship->AscendCount = kFlightSteps;
-    Flying = Airship->Flying = 1;
-    Speed = Airship->Speed;
-    KeepMapMusic();
-    if (const TQelMusic* music = VehicleMusic(kVehicleAirship)) GameSystem->PlayMusic(*music, false);
+    world_.Airship.AscendCount = kFlightSteps;
+    Flying = world_.Airship.Flying = 1;
+    Speed = world_.Airship.Speed;
+    KeepMapMusic(world_.State.System);
+    if (const TQelMusic* music = VehicleMusic(world_.State.System, kVehicleAirship)) world_.State.System.PlayMusic(*music, false);
     return true;
   }
 
   // The party's own tile must let it out toward the vehicle.
   static constexpr int32_t kExitBit[4] = {kBitUp, kBitRight, kBitDown, kBitLeft};
-  if (!GameMap->IsPassable(X, Y, kExitBit[Direction], Id)) return false;
+  if (!world_.Map.IsPassable(X, Y, kExitBit[Direction], Id)) return false;
   int32_t kind = kOnFoot;
-  if (VehicleStandsAt(Boat, MapId, aheadX, aheadY)) kind = kVehicleBoat;
-  if (VehicleStandsAt(Ship, MapId, aheadX, aheadY)) kind = kVehicleShip;
+  if (VehicleStandsAt(&world_.Boat, MapId, aheadX, aheadY)) kind = kVehicleBoat;
+  if (VehicleStandsAt(&world_.Ship, MapId, aheadX, aheadY)) kind = kVehicleShip;
   if (kind == kOnFoot) return false;
   VehicleKind = kind;
   Through = 1;
@@ -105,15 +100,15 @@ bool TQelgParty::BoardOrLeave() {
   Through = Hidden || RouteThrough;
   Boarding = 1;
   WalkSpeed = Speed;
-  KeepMapMusic();
-  if (const TQelMusic* music = VehicleMusic(kind)) GameSystem->PlayMusic(*music, false);
+  KeepMapMusic(world_.State.System);
+  if (const TQelMusic* music = VehicleMusic(world_.State.System, kind)) world_.State.System.PlayMusic(*music, false);
   return true;
 }
 
 void TQelgParty::LeaveVehicle() {
   if (VehicleKind == kOnFoot) return;
   TQelgShip* vehicle = Vehicle();
-  if (Airship) Airship->DescendCount = 0;
+  world_.Airship.DescendCount = 0;
   Aboard = 0;
   if (vehicle) {
     vehicle->Park();
@@ -122,12 +117,12 @@ void TQelgParty::LeaveVehicle() {
   VehicleKind = kOnFoot;
   Speed = ClampSpeed(WalkSpeed);
   Flying = 0;
-  PlayReturnMusic();
+  PlayReturnMusic(world_.State.System);
 }
 
 bool TQelgParty::UpdateAirshipMotion() {
-  if (!Flying || VehicleKind != kVehicleAirship || !Airship) return false;
-  TQelgShip& airship = *Airship;
+  if (!Flying || VehicleKind != kVehicleAirship) return false;
+  TQelgShip& airship = world_.Airship;
   if (airship.AscendCount >= 1) {
     airship.AscendCount = std::max(airship.AscendCount - kFlightStep, 0);
     return true;
@@ -142,7 +137,7 @@ bool TQelgParty::UpdateAirshipMotion() {
     Speed = ClampSpeed(WalkSpeed);
     Flying = airship.Flying = 0;
     airship.Park();
-    PlayReturnMusic();
+    PlayReturnMusic(world_.State.System);
   } else {
     // Refused: the airship climbs back and stays in the air.
     airship.AscendCount = kFlightSteps;
@@ -151,15 +146,15 @@ bool TQelgParty::UpdateAirshipMotion() {
 }
 
 bool TQelgParty::AirshipCanLand() const {
-  if (!GameMap || !GameMap->ChipSet) return false;
-  const TQelGroundItem* terrain = DataBase().Terrains.FindById(TerrainId());
+  if (!world_.Map.ChipSet) return false;
+  const TQelGroundItem* terrain = world_.Services.DataBase.Terrains.FindById(TerrainId());
   if (terrain && !terrain->AirshipLand) return false;
-  for (const auto& event : GameMap->Events)
+  for (const auto& event : world_.Map.Events)
     if (event.Active && event.Page && event.X == X && event.Y == Y) return false;
-  if (VehicleStandsAt(Boat, MapId, X, Y) || VehicleStandsAt(Ship, MapId, X, Y)) return false;
-  const TQelChipSetItem& chipSet = *GameMap->ChipSet;
-  if (!(chipSet.UpperFlags(GameMap->UpperTileAt(X, Y)) & 0x0F)) return false;
-  return (chipSet.LowerFlags(GameMap->LowerTileAt(X, Y)) & 0x0F) != 0;
+  if (VehicleStandsAt(&world_.Boat, MapId, X, Y) || VehicleStandsAt(&world_.Ship, MapId, X, Y)) return false;
+  const TQelChipSetItem& chipSet = *world_.Map.ChipSet;
+  if (!(chipSet.UpperFlags(world_.Map.UpperTileAt(X, Y)) & 0x0F)) return false;
+  return (chipSet.LowerFlags(world_.Map.LowerTileAt(X, Y)) & 0x0F) != 0;
 }
 
 }  // namespace kelvast

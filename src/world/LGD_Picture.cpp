@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "data/Errors.h"
-#include "data/FileLookup.h"
+#include "data/Project.h"
 #include "data/WideMath.h"
 #include "world/LGD_Screen.h"
 
@@ -50,11 +50,11 @@ const TFieldTable& TQelgPictureItem::Fields() const {
   return table;
 }
 
-TQelgPictureItem::TQelgPictureItem() { Sheet.AutoSize = true; }
+TQelgPictureItem::TQelgPictureItem(const TProject& project) : project_(project) { Sheet.AutoSize = true; }
 
 void TQelgPictureItem::LoadImage() {
   Sheet.Release();
-  Sheet.LoadFromProject(Name, kPictureFolder, true);
+  Sheet.LoadFromProject(project_, Name, kPictureFolder, true);
   Sheet.Transparent = TransparentColor != 0;
 }
 
@@ -221,7 +221,7 @@ void TQelgPictureItem::Loaded() {
 
 // ---- The list ----
 
-TQelgPicture::TQelgPicture() { Reset(); }
+TQelgPicture::TQelgPicture(const TProject& project) : TCatalogIn(project) { Reset(); }
 
 void TQelgPicture::Reset() {
   Clear();

@@ -9,6 +9,7 @@
 
 namespace kelvast {
 
+class TProject;
 class TQelgScreen;
 
 inline constexpr int32_t kPictureEffectNone = 0;
@@ -30,7 +31,7 @@ struct TPictureLook {
 };
 
 class TQelgPictureItem : public TCatalogItem {
-  KELVAST_RECORD(TQelgPictureItem)
+  KELVAST_RECORD_IN(TQelgPictureItem, project_)
  public:
   std::string Name;
   double OriginX = 0.0;
@@ -63,7 +64,8 @@ class TQelgPictureItem : public TCatalogItem {
   // The image; no width while nothing is shown.
   TGlimraSheet Sheet;
 
-  TQelgPictureItem();
+  // The picture is read from the project's "Picture" folder.
+  explicit TQelgPictureItem(const TProject& project);
 
   // Loads the image from the "Picture" folder (errors raised).
   void Show(const std::string& name, const TPictureLook& look, bool movesWithMap, bool transparentColor);
@@ -83,14 +85,17 @@ class TQelgPictureItem : public TCatalogItem {
 
  private:
   void LoadImage();
+
+ private:
+  const TProject& project_;
 };
 
 // Always holds pictures 1..20.
-class TQelgPicture : public TCatalogOf<TQelgPictureItem> {
+class TQelgPicture : public TCatalogIn<TQelgPictureItem, const TProject> {
  public:
   static constexpr int32_t kPictureCount = 20;
 
-  TQelgPicture();
+  explicit TQelgPicture(const TProject& project);
 
   // A new game: twenty erased pictures.
   void Reset();

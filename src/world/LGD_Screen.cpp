@@ -8,16 +8,14 @@
 #include "data/Errors.h"
 #include "data/LD_Animation.h"
 #include "data/WideMath.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "shell/Random.h"
+#include "world/World.h"
+#include "state/LGD_System.h"
+#include "state/Random.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Panorama.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_Picture.h"
 #include "world/LGD_Ship.h"
-#include "world/LGD_WorldLinks.h"
-#include "world/LS_Field.h"
 
 namespace kelvast {
 
@@ -34,10 +32,10 @@ int32_t FlashChannel(int32_t value) { return std::clamp(value, 0, S::kMaxFlash);
 
 // Fresh particles are scattered over the 320 x 160 weather tile; the cosmetic
 // stream keeps the weather from shifting the game's own draws.
-void Scatter(S::TParticle& particle, int32_t life) {
+void Scatter(TRandom& random, S::TParticle& particle, int32_t life) {
   particle.Life = life;
-  particle.X = CosmeticRandom(320);
-  particle.Y = CosmeticRandom(160);
+  particle.X = random.Cosmetic(320);
+  particle.Y = random.Cosmetic(160);
 }
 
 }  // namespace
@@ -66,7 +64,7 @@ const TFieldTable& TQelgScreen::Fields() const {
   return table;
 }
 
-TQelgScreen::TQelgScreen() {
+TQelgScreen::TQelgScreen(TWorld& world) : AnimationGraphic(world.Services.Project), world_(world) {
   BuildWeatherSheet();
   Reset();
 }
@@ -82,7 +80,7 @@ void TQelgScreen::BuildWeatherSheet() {
 
 void TQelgScreen::Reset() {
   TCatalogBaseItem::Reset();
-  for (auto& particle : Particles) Scatter(particle, CosmeticRandom(40));
+  for (auto& particle : Particles) Scatter(world_.Services.Random, particle, world_.Services.Random.Cosmetic(40));
   target_ = nullptr;
   resolved_ = false;
   AnimationGraphic.Animation = nullptr;
@@ -162,23 +160,13 @@ void TQelgScreen::ApplyTo(TGlimraColorControl& control) const {
 // ---- Map animation ----
 
 TQelgCharacter* TQelgScreen::FindTarget(int32_t targetCode, bool raise) const {
-  switch (targetCode) {
-    case kTargetParty: return PartyCharacter;
-    case kTargetBoat: return Boat;
-    case kTargetShip: return Ship;
-    case kTargetAirship: return Airship;
-    default: break;
-  }
-  if (!GameMap) {
-    if (raise) throw ELookupError("Invalid Event!");
-    return nullptr;
-  }
-  if (raise) return &GameMap->Events.ById(targetCode);
-  return GameMap->Events.FindById(targetCode);
+  TQelgCharacter* target = world_.CharacterByCode(targetCode);
+  if (target == nullptr && raise) throw ELookupError("Invalid Event!");
+  return target;
 }
 
 void TQelgScreen::ShowAnimation(int32_t animationId, int32_t targetCode, bool global) {
-  const TQelAnimationItem& animation = DataBase().Animations.ItemById(animationId);
+  const TQelAnimationItem& animation = world_.Services.DataBase.Animations.ItemById(animationId);
   TQelgCharacter* target = FindTarget(targetCode, true);
   AnimationGraphic.SetAnimation(&animation, false);
   AnimationId = animationId;
@@ -198,7 +186,7 @@ void TQelgScreen::StopAnimation() {
 
 bool TQelgScreen::ResolveAnimation() {
   if (resolved_) return true;
-  const TQelAnimationItem* animation = DataBase().Animations.FindById(AnimationId);
+  const TQelAnimationItem* animation = world_.Services.DataBase.Animations.FindById(AnimationId);
   TQelgCharacter* target = FindTarget(AnimationTarget, false);
   if (!animation || !target) return false;
   AnimationGraphic.SetAnimation(animation, false);
@@ -233,8 +221,9 @@ void TQelgScreen::UpdateAnimation() {
   target_->SetFlash(target.Red, target.Green, target.Blue, target.Level, 0);
   if (SoundPlayer) {
     AnimationGraphic.PlayTickSounds(AnimationTick, SoundPlayer);
-  } else if (GameSystem) {
-    AnimationGraphic.PlayTickSounds(AnimationTick, [](const TQelSound& sound) { GameSystem->PlaySound(sound); });
+  } else {
+    const TQelgSystem& system = world_.State.System;
+    AnimationGraphic.PlayTickSounds(AnimationTick, [&system](const TQelSound& sound) { system.PlaySound(sound); });
   }
 }
 
@@ -302,18 +291,18 @@ void TQelgScreen::UpdateWeather() {
         --p.Life;
         --p.X;
         p.Y += 4;
-      } else if (CosmeticRandom(10) == 0) {
-        Scatter(p, kRainLife);
+      } else if (world_.Services.Random.Cosmetic(10) == 0) {
+        Scatter(world_.Services.Random, p, kRainLife);
       }
     }
   } else if (Weather == kWeatherSnow) {
     for (auto& p : Particles) {
       if (p.Life > 0) {
         --p.Life;
-        p.X -= CosmeticRandom(2);
-        p.Y += CosmeticRandom(2) + 2;
-      } else if (CosmeticRandom(20) == 0) {
-        Scatter(p, kSnowLife);
+        p.X -= world_.Services.Random.Cosmetic(2);
+        p.Y += world_.Services.Random.Cosmetic(2) + 2;
+      } else if (world_.Services.Random.Cosmetic(20) == 0) {
+        Scatter(world_.Services.Random, p, kSnowLife);
       }
     }
   }
@@ -343,74 +332,6 @@ void TQelgScreen::DrawWeather(TGlimraBoard& board) {
 void TQelgScreen::FollowScroll(int32_t dx, int32_t dy) {
   WeatherScrollX = FloorMod(int64_t{WeatherScrollX} - dx, kWeatherSpanX);
   WeatherScrollY = FloorMod(int64_t{WeatherScrollY} - dy, kWeatherSpanY);
-}
-
-// ---- Hooks of the world ----
-
-void ConnectScreenLinks(TWorldLinks& links) {
-  links.ShakeX = [] { return Screen ? Screen->ShakeX : 0; };
-  links.ShakeY = [] { return Screen ? Screen->ShakeY : 0; };
-  links.FlashScreen = [](int32_t red, int32_t green, int32_t blue, int32_t strength, int32_t frames) {
-    if (Screen) Screen->Flash(red, green, blue, strength, frames);
-  };
-  links.MapScrolled = [](int32_t dx, int32_t dy) {
-    if (Screen) Screen->FollowScroll(dx, dy);
-    if (Pictures) Pictures->FollowScroll(dx, dy);
-    if (Panorama) Panorama->FollowScroll(dx, dy);
-  };
-  links.ScrollSet = [] {
-    if (Panorama) Panorama->ScrollSet();
-  };
-  links.MapSetUp = [] {
-    if (Panorama) Panorama->MapSetUp();
-    if (Screen) Screen->MapSetUp();
-  };
-}
-
-void DisconnectScreenLinks(TWorldLinks& links) {
-  links.ShakeX = nullptr;
-  links.ShakeY = nullptr;
-  links.FlashScreen = nullptr;
-  links.MapScrolled = nullptr;
-  links.ScrollSet = nullptr;
-  links.MapSetUp = nullptr;
-}
-
-void ConnectScreenParts(TFieldParts& parts) {
-  parts.UpdateScreen = [] {
-    if (Screen) Screen->Update();
-  };
-  parts.UpdatePictures = [] {
-    if (Pictures) Pictures->UpdateAll();
-  };
-  parts.UpdatePanorama = [] {
-    if (Panorama) Panorama->AutoScroll();
-  };
-  parts.ScreenColor = [] { return Screen ? Screen->Color() : TQelScreenColor{}; };
-  parts.PreparePanorama = [](const TQelScreenColor& color) {
-    if (Panorama)
-      Panorama->Sheet.Color2.SetAll(color.Red, color.Green, color.Blue, color.Saturation, color.FlashRed,
-                                    color.FlashGreen, color.FlashBlue, color.FlashLevel);
-  };
-  parts.DrawPanoramaCell = [](TGlimraBoard& board, int32_t x, int32_t y, int32_t shakeX, int32_t shakeY) {
-    if (Panorama) Panorama->DrawCell(board, x, y, shakeX, shakeY);
-  };
-  parts.DrawWeather = [](TGlimraBoard& board) {
-    if (Screen) Screen->DrawWeather(board);
-  };
-  parts.DrawMapAnimation = [](TGlimraBoard& board) {
-    if (Screen) Screen->DrawAnimation(board);
-  };
-  parts.DrawPictures = [](TGlimraBoard& board) {
-    if (Pictures) Pictures->DrawAll(board, Screen);
-  };
-  parts.ClearScreenForNewMap = [] {
-    if (Screen) {
-      Screen->Flash(0, 0, 0, 0, 0);
-      Screen->StopAnimation();
-    }
-    if (Pictures) Pictures->EraseAll();
-  };
 }
 
 }  // namespace kelvast

@@ -12,8 +12,7 @@
 namespace kelvast {
 
 class TQelgCharacter;
-struct TWorldLinks;
-struct TFieldParts;
+class TWorld;
 
 inline constexpr int32_t kWeatherNone = 0;
 inline constexpr int32_t kWeatherRain = 1;
@@ -29,7 +28,7 @@ inline constexpr int32_t kTargetAirship = 10004;
 int32_t RoundEven(double value);
 
 class TQelgScreen : public TCatalogBaseItem {
-  KELVAST_RECORD(TQelgScreen)
+  KELVAST_RECORD_IN(TQelgScreen, world_)
  public:
   static constexpr int32_t kParticleCount = 100;
   static constexpr int32_t kMaxFlash = 31;
@@ -78,7 +77,7 @@ class TQelgScreen : public TCatalogBaseItem {
   // Plays the map animation's sounds; unset, the game system plays them.
   TQelAnimationGraphic::TSoundPlayer SoundPlayer;
 
-  TQelgScreen();
+  explicit TQelgScreen(TWorld& world);
 
   void Reset() override;
 
@@ -129,16 +128,9 @@ class TQelgScreen : public TCatalogBaseItem {
   TQelgCharacter* FindTarget(int32_t targetCode, bool raise) const;
   void BuildWeatherSheet();
 
+  TWorld& world_;
   TQelgCharacter* target_ = nullptr;
   bool resolved_ = false;
 };
-
-// Connects the world's hooks for the shake, the flash of a harmful step, map
-// scrolling, scroll changes and map set-up to Screen, Pictures and Panorama.
-void ConnectScreenLinks(TWorldLinks& links);
-void DisconnectScreenLinks(TWorldLinks& links);
-// Connects the field scene's updates and drawing of the screen effects,
-// pictures and panorama, and the clearing on a change of map.
-void ConnectScreenParts(TFieldParts& parts);
 
 }  // namespace kelvast

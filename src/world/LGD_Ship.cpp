@@ -5,10 +5,9 @@
 
 #include "data/DataBaseObj.h"
 #include "data/LD_MapTree.h"
-#include "shell/Globals.h"
+#include "world/World.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
-#include "world/LGD_WorldLinks.h"
 
 namespace kelvast {
 
@@ -16,22 +15,13 @@ namespace {
 
 using S = TQelgShip;
 
-const TQelGroundItem& TerrainOrDefault(int32_t id) {
+const TQelGroundItem& TerrainOrDefault(const TQelDataBase& dataBase, int32_t id) {
   static const TQelGroundItem kDefault;
-  const TQelGroundItem* terrain = DataBase().Terrains.FindById(id);
+  const TQelGroundItem* terrain = dataBase.Terrains.FindById(id);
   return terrain ? *terrain : kDefault;
 }
 
 }  // namespace
-
-TQelgShip* VehicleOfKind(int32_t kind) {
-  switch (kind) {
-    case 1: return Boat;
-    case 2: return Ship;
-    case 3: return Airship;
-    default: return nullptr;
-  }
-}
 
 const TFieldTable& TQelgShip::Fields() const {
   static const TFieldTable table("TQelgShip", [] {
@@ -46,7 +36,7 @@ const TFieldTable& TQelgShip::Fields() const {
   return table;
 }
 
-TQelgShip::TQelgShip(int32_t kind) {
+TQelgShip::TQelgShip(TWorld& world, int32_t kind) : TQelgCharacter(world) {
   VehicleKind = std::clamp(kind, 1, 3);
   SetId(VehicleKind);
   TQelgShip::Reset();
@@ -56,13 +46,11 @@ void TQelgShip::Reset() {
   int32_t kind = Id >= 1 && Id <= 3 ? Id : VehicleKind;
   TCatalogBaseItem::Reset();
   VehicleKind = kind;
-  if (MapTree) {
-    const TQelMapStartPosition& start = MapTree->StartPosition;
-    switch (kind) {
-      case 1: TQelgCharacter::SetPosition(start.BoatMapId, start.BoatX, start.BoatY); break;
-      case 2: TQelgCharacter::SetPosition(start.ShipMapId, start.ShipX, start.ShipY); break;
-      default: TQelgCharacter::SetPosition(start.AirshipMapId, start.AirshipX, start.AirshipY); break;
-    }
+  const TQelMapStartPosition& start = world_.Services.MapTree.StartPosition;
+  switch (kind) {
+    case 1: TQelgCharacter::SetPosition(start.BoatMapId, start.BoatX, start.BoatY); break;
+    case 2: TQelgCharacter::SetPosition(start.ShipMapId, start.ShipX, start.ShipY); break;
+    default: TQelgCharacter::SetPosition(start.AirshipMapId, start.AirshipX, start.AirshipY); break;
   }
   Speed = IsAirship() ? 5 : 4;
   Park();
@@ -88,7 +76,7 @@ void TQelgShip::RefreshSprite() {
     SetGraphic(GraphicNameOverride, GraphicIndexOverride);
     return;
   }
-  const TQelSystem& system = DataBase().System;
+  const TQelSystem& system = world_.Services.DataBase.System;
   switch (VehicleKind) {
     case 1: SetGraphic(system.BoatGraphic, system.BoatIndex); break;
     case 2: SetGraphic(system.ShipGraphic, system.ShipIndex); break;
@@ -97,7 +85,7 @@ void TQelgShip::RefreshSprite() {
 }
 
 void TQelgShip::SetVehicleGraphic(const std::string& name, int32_t index) {
-  const TQelSystem& system = DataBase().System;
+  const TQelSystem& system = world_.Services.DataBase.System;
   const std::string& baseName = VehicleKind == 1 ? system.BoatGraphic
                                 : VehicleKind == 2 ? system.ShipGraphic : system.AirshipGraphic;
   int32_t baseIndex = VehicleKind == 1 ? system.BoatIndex : VehicleKind == 2 ? system.ShipIndex : system.AirshipIndex;
@@ -112,7 +100,7 @@ void TQelgShip::SetVehicleGraphic(const std::string& name, int32_t index) {
 }
 
 bool TQelgShip::IsOnScreen() const {
-  return PartyCharacter && MapId == PartyCharacter->MapId && TQelgCharacter::IsOnScreen();
+  return MapId == world_.PartyCharacter.MapId && TQelgCharacter::IsOnScreen();
 }
 
 // ---- Movement ----
@@ -123,26 +111,26 @@ bool TQelgShip::CollidesWith(const TQelgCharacter& other, bool sameLevelBlocks) 
 }
 
 bool TQelgShip::CanMove(int64_t, int64_t, int64_t toX, int64_t toY) {
-  if (!GameMap || !GameMap->IsValid(toX, toY)) return false;
+  if (!world_.Map.IsValid(toX, toY)) return false;
   if (Through) return true;
-  int32_t tx = GameMap->WrapX(toX);
-  int32_t ty = GameMap->WrapY(toY);
+  int32_t tx = world_.Map.WrapX(toX);
+  int32_t ty = world_.Map.WrapY(toY);
   if (!IsAirship()) {
-    for (int32_t i = 0; i < GameMap->CharacterCount(); ++i) {
-      TQelgCharacter* other = GameMap->CharacterAt(i);
-      if (!other || other == this || other == PartyCharacter || other->X != tx || other->Y != ty) continue;
+    for (int32_t i = 0; i < world_.Map.CharacterCount(); ++i) {
+      TQelgCharacter* other = world_.Map.CharacterAt(i);
+      if (!other || other == this || other == &world_.PartyCharacter || other->X != tx || other->Y != ty) continue;
       other->Update();
       if (other->X == tx && other->Y == ty && CollidesWith(*other, false)) return false;
     }
   }
-  if (!GameMap->ChipSet) return false;
-  const TQelChipSetItem& chipSet = *GameMap->ChipSet;
-  const TQelGroundItem& terrain = TerrainOrDefault(chipSet.TerrainOf(GameMap->LowerTileAt(tx, ty)));
+  if (!world_.Map.ChipSet) return false;
+  const TQelChipSetItem& chipSet = *world_.Map.ChipSet;
+  const TQelGroundItem& terrain = TerrainOrDefault(world_.Services.DataBase, chipSet.TerrainOf(world_.Map.LowerTileAt(tx, ty)));
   bool allowed = VehicleKind == 1 ? terrain.BoatPass : VehicleKind == 2 ? terrain.ShipPass : terrain.AirshipPass;
   if (!allowed) return false;
   if (IsAirship()) return true;
-  int32_t upper = GameMap->UpperTileAt(tx, ty);
-  int32_t eventTile = GameMap->EventTileAt(tx, ty, MoverId());
+  int32_t upper = world_.Map.UpperTileAt(tx, ty);
+  int32_t eventTile = world_.Map.EventTileAt(tx, ty, MoverId());
   if (eventTile > 0 && !(chipSet.UpperFlags(eventTile) & kPassStar)) upper = eventTile;
   return (chipSet.UpperFlags(upper) & kPassStar) != 0;
 }
@@ -192,8 +180,8 @@ void TQelgShip::Draw() {
     return;
   }
   int32_t strength = DescendCount > 0 ? DescendCount : 256 - AscendCount;
-  if (WorldLinks.DrawShadow) WorldLinks.DrawShadow(ScreenX() - 8, ScreenY() - JumpHeight() - 16, strength);
-  DrawCopies(ScreenX() + ScreenShakeX(), ScreenY() + ScreenShakeY() - JumpHeight() - FlightRaise());
+  world_.View().DrawShadow(ScreenX() - 8, ScreenY() - JumpHeight() - 16, strength);
+  DrawCopies(ScreenX() + world_.Screen.ShakeX, ScreenY() + world_.Screen.ShakeY - JumpHeight() - FlightRaise());
 }
 
 }  // namespace kelvast

@@ -11,7 +11,7 @@ namespace kelvast {
 class TQelgParty;
 
 class TQelgShip : public TQelgCharacter {
-  KELVAST_RECORD(TQelgShip)
+  KELVAST_RECORD_IN(TQelgShip, world_)
  public:
   int32_t VehicleKind = 0;
   int32_t AscendCount = 0;
@@ -19,8 +19,8 @@ class TQelgShip : public TQelgCharacter {
   std::string GraphicNameOverride;
   int32_t GraphicIndexOverride = 0;
 
-  TQelgShip() : TQelgShip(1) {}
-  explicit TQelgShip(int32_t kind);
+  // A fresh copy takes its kind from the id it is given.
+  explicit TQelgShip(TWorld& world, int32_t kind = 1);
 
   void Reset() override;
 
@@ -48,7 +48,5 @@ class TQelgShip : public TQelgCharacter {
   void Loaded() override;
 };
 
-// The vehicle of a kind 1..3, or none.
-TQelgShip* VehicleOfKind(int32_t kind);
 
 }  // namespace kelvast

@@ -1,20 +1,11 @@
-// Teleport destinations: chunk table, the escape point's place, registration and the menu's teleport.
+// Teleport destinations: chunk table, the escape point's place and registration.
 #include "world/LGD_Teleport.h"
 
 #include <algorithm>
 
-#include "data/LD_MapTree.h"
-#include "script/LGD_Scripter.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
+#include "data/Errors.h"
 
 namespace kelvast {
-
-TQelgTeleport* Teleports = nullptr;
-
-namespace {
-constexpr int32_t kFacingDown = 2;
-}  // namespace
 
 const TFieldTable& TQelgTeleportItem::Fields() const {
   using C = TQelgTeleportItem;
@@ -72,25 +63,6 @@ void TQelgTeleport::SetEscapePoint(int32_t mapId, int32_t x, int32_t y, bool swi
   entry.Y = y;
   entry.SwitchOn = switchOn ? 1 : 0;
   entry.SwitchId = switchId;
-}
-
-void TQelgTeleport::TeleportTo(const TQelgTeleportItem& entry) {
-  TScripterHost& host = Host();
-  // Copied first: the entry may belong to a list the move rewrites.
-  int32_t mapId = entry.MapId;
-  int32_t x = entry.X;
-  int32_t y = entry.Y;
-  bool switchOn = entry.SwitchOn != 0;
-  int32_t switchId = entry.SwitchId;
-  host.LeaveVehicle();
-  if (MapTree) {
-    const TQelMapTreeItem* item = MapTree->FindById(mapId);
-    if (item && item->IsArea()) mapId = item->ParentId;
-  }
-  host.SetPartyPosition(mapId, x, y);
-  host.SetPartyDirection(kFacingDown);
-  if (switchOn && GameSystem) GameSystem->SetSwitch(switchId, 1);
-  host.RefreshAll();
 }
 
 }  // namespace kelvast

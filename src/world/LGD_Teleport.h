@@ -41,14 +41,6 @@ class TQelgTeleport : public TCatalogOf<TQelgTeleportItem> {
   // Removes the destination on a map; the others keep their ids.
   void RemoveDestination(int32_t mapId);
   void SetEscapePoint(int32_t mapId, int32_t x, int32_t y, bool switchOn, int32_t switchId);
-
-  // The menu's teleport or escape to an entry: off any vehicle, onto the entry's
-  // map (an area's parent map), facing down, its switch on, pages chosen again.
-  static void TeleportTo(const TQelgTeleportItem& entry);
-
 };
-
-// The game's teleport destinations (owned by the save data; null where a run has none).
-extern TQelgTeleport* Teleports;
 
 }  // namespace kelvast

@@ -16,7 +16,7 @@
 #include "data/DataFiles.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
-#include "data/ProjectPaths.h"
+#include "data/Project.h"
 
 namespace kelvast {
 namespace {
@@ -224,12 +224,8 @@ class DataBaseFileTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "kelvast-qdb-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
-    SetProgramFolder(folder_.string());
   }
-  void TearDown() override {
-    SetProgramFolder("");
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { fs::remove_all(folder_); }
   std::string Write(const std::vector<uint8_t>& bytes, const char* name = "Kelvast.qdb") {
     std::string path = (folder_ / name).string();
     WriteWholeFile(path, bytes);
@@ -252,7 +248,7 @@ TEST_F(DataBaseFileTest, AnUnchangedFileIsReadOverTheCurrentContents) {
   std::string path = Write(bytes, "KELVAST.QDB");  // found in any letter case
 
   TQelDataBase dataBase;
-  dataBase.Load();
+  dataBase.Load(TProject(folder_.string()));
   EXPECT_EQ(dataBase.System.TitleGraphic, "Title1");
   EXPECT_EQ(dataBase.FileSize, static_cast<int32_t>(bytes.size()));
 

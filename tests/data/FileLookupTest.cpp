@@ -12,7 +12,7 @@
 
 #include "data/Errors.h"
 #include "data/FileLookup.h"
-#include "data/ProjectPaths.h"
+#include "data/Project.h"
 
 namespace kelvast {
 namespace {
@@ -54,13 +54,13 @@ class FileLookupTest : public ::testing::Test {
     package_ = root_ / "Rtp";
     fs::create_directories(project_);
     fs::create_directories(package_);
-    SetProgramFolder(project_.string());
-    SetRuntimePackagePath(package_.string());
+    project = TProject(project_.string());
+    project.SetRuntimePackagePath(package_.string());
   }
-  void TearDown() override {
-    SetRuntimePackagePath(std::nullopt);
-    SetProgramFolder("");
-    fs::remove_all(root_);
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string Find(std::string_view name, std::string_view subFolder, TExtensionList extensions) const {
+    return project.FindFile(name, subFolder, extensions);
   }
 
   // Creates a file (and its folders) below root with the given content.
@@ -73,27 +73,28 @@ class FileLookupTest : public ::testing::Test {
   std::string InProject(const std::string& relative) { return (project_ / relative).string(); }
 
   fs::path root_, project_, package_;
+  TProject project;
 };
 
 TEST_F(FileLookupTest, ProjectBeforePackageAndListOrderWithinAFolder) {
   // The project's "wav" wins over a "mid" that only the package has, though "mid" is first in the list.
   std::string projectWav = Touch("Game/Music/Theme.wav");
   Touch("Rtp/Music/Theme.mid");
-  EXPECT_EQ(FindProjectFile("Theme", kMusicFolder, kMusicExtensions), projectWav);
+  EXPECT_EQ(Find("Theme", kMusicFolder, kMusicExtensions), projectWav);
   // Within one folder the first extension of the list wins.
   Touch("Game/Picture/Hero.png");
   std::string heroBmp = Touch("Game/Picture/Hero.bmp");
-  EXPECT_EQ(FindProjectFile("Hero", kPictureFolder, kPictureExtensions), heroBmp);
+  EXPECT_EQ(Find("Hero", kPictureFolder, kPictureExtensions), heroBmp);
   // What the project lacks comes from the package, again in list order.
   Touch("Rtp/CharSet/Walker.kvz");
   std::string walkerPng = Touch("Rtp/CharSet/Walker.png");
-  EXPECT_EQ(FindProjectFile("Walker", kCharSetFolder, kPictureExtensions), walkerPng);
+  EXPECT_EQ(Find("Walker", kCharSetFolder, kPictureExtensions), walkerPng);
   // A file in the wrong folder or with an extension off the list is not taken.
   Touch("Game/Sound/Theme.mid");
   Touch("Game/Sound/Bell.mid");
-  EXPECT_EQ(FindProjectFile("Bell", kSoundFolder, kSoundExtensions), InProject("Sound/Bell.wav"));
+  EXPECT_EQ(Find("Bell", kSoundFolder, kSoundExtensions), InProject("Sound/Bell.wav"));
   // Nowhere: the project's path for the first extension, which does not exist.
-  std::string missing = FindProjectFile("Ghost", kPictureFolder, kPictureExtensions);
+  std::string missing = Find("Ghost", kPictureFolder, kPictureExtensions);
   EXPECT_EQ(missing, InProject("Picture/Ghost.bmp"));
   EXPECT_FALSE(fs::exists(missing));
 }
@@ -101,7 +102,7 @@ TEST_F(FileLookupTest, ProjectBeforePackageAndListOrderWithinAFolder) {
 TEST_F(FileLookupTest, EmptyNameLooksUpNothing) {
   Touch("Game/Picture/.bmp");
   Touch("Game/Picture/.png");
-  EXPECT_EQ(FindProjectFile("", kPictureFolder, kPictureExtensions), "");
+  EXPECT_EQ(Find("", kPictureFolder, kPictureExtensions), "");
 }
 
 TEST_F(FileLookupTest, NamesMatchInAnyLetterCaseAndWithEitherSeparator) {
@@ -123,7 +124,7 @@ TEST_F(FileLookupTest, NamesMatchInAnyLetterCaseAndWithEitherSeparator) {
       {"Field", kMusicFolder, kMusicExtensions, packaged},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FindProjectFile(c.name, c.folder, c.extensions), c.expected) << "name: " << c.name;
+    EXPECT_EQ(Find(c.name, c.folder, c.extensions), c.expected) << "name: " << c.name;
   }
 }
 
@@ -142,22 +143,22 @@ TEST_F(FileLookupTest, NamesThatLeaveTheirFolderFindNothing) {
       "C:\\secret",        "C:secret",       "c:/secret",      "x:",       std::string("x\0y", 3),
       ".",                 "a\\.."};
   for (const auto& name : names) {
-    EXPECT_EQ(FindProjectFile(name, kPictureFolder, kPictureExtensions), "") << "name: " << name;
+    EXPECT_EQ(Find(name, kPictureFolder, kPictureExtensions), "") << "name: " << name;
     EXPECT_EQ(FindFileIgnoringCase(project_.string(), "Picture\\" + name + ".bmp"), std::nullopt)
         << "name: " << name;
   }
   // Dots inside a name are just part of it.
   std::string dotted = Touch("Game/Picture/a..b.bmp");
-  EXPECT_EQ(FindProjectFile("a..b", kPictureFolder, kPictureExtensions), dotted);
+  EXPECT_EQ(Find("a..b", kPictureFolder, kPictureExtensions), dotted);
   EXPECT_TRUE(fs::exists(absolute));
 }
 
 TEST_F(FileLookupTest, WithoutARuntimePackageTheCurrentFolderIsNotSearched) {
   Touch("Cwd/Music/Song.mid");
-  SetRuntimePackagePath("");
+  project.SetRuntimePackagePath("");
   fs::path old = fs::current_path();
   fs::current_path(root_ / "Cwd");
-  std::string found = FindProjectFile("Song", kMusicFolder, kMusicExtensions);
+  std::string found = Find("Song", kMusicFolder, kMusicExtensions);
   fs::current_path(old);
   EXPECT_EQ(found, InProject("Music/Song.mid"));
   EXPECT_FALSE(fs::exists(found));
@@ -171,14 +172,14 @@ TEST_F(FileLookupTest, Cp932NamesMatchUtf8AndCp932NamesOnDisk) {
   std::string utf8Display = Touch("Game/Picture/\xE8\xA1\xA8\xE7\xA4\xBA.png");
   std::string cp932Named = Touch("Game/Picture/" + display + "A.bmp");
   std::string fullWidth = Touch("Game/Battle/\xEF\xBD\x88\xEF\xBD\x85\xEF\xBD\x92\xEF\xBD\x8F.png");  // ｈｅｒｏ
-  EXPECT_EQ(FindProjectFile(hero, kFaceSetFolder, kPictureExtensions), utf8Hero);
-  EXPECT_EQ(FindProjectFile(display, kPictureFolder, kPictureExtensions), utf8Display);
-  EXPECT_EQ(FindProjectFile(display + "a", kPictureFolder, kPictureExtensions), cp932Named);
-  EXPECT_EQ(FindProjectFile(fullWidthHero, kBattleFolder, kPictureExtensions), fullWidth);
+  EXPECT_EQ(Find(hero, kFaceSetFolder, kPictureExtensions), utf8Hero);
+  EXPECT_EQ(Find(display, kPictureFolder, kPictureExtensions), utf8Display);
+  EXPECT_EQ(Find(display + "a", kPictureFolder, kPictureExtensions), cp932Named);
+  EXPECT_EQ(Find(fullWidthHero, kBattleFolder, kPictureExtensions), fullWidth);
   // "ア" (83 41) and "ヂ" (83 61) differ only in the case bit of their second byte.
   Touch("Game/System/\xE3\x83\x82.png");  // ヂ in UTF-8
   Touch("Game/System/\x83\x61.bmp");      // ヂ in CP932
-  EXPECT_EQ(FindProjectFile("\x83\x41", kSystemFolder, kPictureExtensions), InProject("System/\x83\x41.bmp"));
+  EXPECT_EQ(Find("\x83\x41", kSystemFolder, kPictureExtensions), InProject("System/\x83\x41.bmp"));
 }
 
 TEST_F(FileLookupTest, FolderListingsFollowChangesOnDisk) {
@@ -186,27 +187,27 @@ TEST_F(FileLookupTest, FolderListingsFollowChangesOnDisk) {
   fs::create_directories(project_ / "Picture");
   timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, (project_ / "Picture").c_str(), old, 0), 0);
-  EXPECT_EQ(FindProjectFile("Late", kPictureFolder, kPictureExtensions), InProject("Picture/Late.bmp"));
+  EXPECT_EQ(Find("Late", kPictureFolder, kPictureExtensions), InProject("Picture/Late.bmp"));
   EXPECT_FALSE(fs::exists(InProject("Picture/Late.bmp")));
   // Adding a file changes the folder, so the next lookup sees it at once.
   std::string late = Touch("Game/Picture/LATE.png");
-  EXPECT_EQ(FindProjectFile("late", kPictureFolder, kPictureExtensions), late);
+  EXPECT_EQ(Find("late", kPictureFolder, kPictureExtensions), late);
   // A rename within the same clock tick leaves the folder's time as it was; it is seen as well.
   struct stat before;
   ASSERT_EQ(::stat((project_ / "Picture").c_str(), &before), 0);
   fs::rename(late, InProject("Picture/lAtE.kvz"));
   timespec same[2] = {before.st_atim, before.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, (project_ / "Picture").c_str(), same, 0), 0);
-  EXPECT_EQ(FindProjectFile("late", kPictureFolder, kPictureExtensions), InProject("Picture/lAtE.kvz"));
+  EXPECT_EQ(Find("late", kPictureFolder, kPictureExtensions), InProject("Picture/lAtE.kvz"));
 }
 
 TEST_F(FileLookupTest, ProjectFilesByFixedName) {
   std::string database = Touch("Game/KELVAST.QDB");
-  EXPECT_EQ(ProjectFilePath("Kelvast.qdb"), database);
-  EXPECT_EQ(ProjectFilePath("Kelvast.qmt"), InProject("Kelvast.qmt"));
+  EXPECT_EQ(project.FilePath("Kelvast.qdb"), database);
+  EXPECT_EQ(project.FilePath("Kelvast.qmt"), InProject("Kelvast.qmt"));
   // A folder of that name is not the file.
   fs::create_directories(project_ / "map0001.qmu");
-  EXPECT_EQ(ProjectFilePath("Map0001.qmu"), InProject("Map0001.qmu"));
+  EXPECT_EQ(project.FilePath("Map0001.qmu"), InProject("Map0001.qmu"));
 }
 
 TEST_F(FileLookupTest, RuntimePackageFromEnvironmentThenUserConfig) {
@@ -246,12 +247,12 @@ TEST_F(FileLookupTest, RuntimePackageFromEnvironmentThenUserConfig) {
   }
   // Read once and kept until it is cleared.
   TScopedEnv variable(kRuntimePackageVariable, "/first");
-  SetRuntimePackagePath(std::nullopt);
-  EXPECT_EQ(RuntimePackagePath(), "/first/");
+  project.SetRuntimePackagePath(std::nullopt);
+  EXPECT_EQ(project.RuntimePackagePath(), "/first/");
   TScopedEnv changed(kRuntimePackageVariable, "/second");
-  EXPECT_EQ(RuntimePackagePath(), "/first/");
-  SetRuntimePackagePath(std::nullopt);
-  EXPECT_EQ(RuntimePackagePath(), "/second/");
+  EXPECT_EQ(project.RuntimePackagePath(), "/first/");
+  project.SetRuntimePackagePath(std::nullopt);
+  EXPECT_EQ(project.RuntimePackagePath(), "/second/");
 }
 
 TEST_F(FileLookupTest, FullPackageFlagFromTheProjectIni) {
@@ -271,7 +272,7 @@ TEST_F(FileLookupTest, FullPackageFlagFromTheProjectIni) {
   for (const auto& c : cases) {
     for (const auto& entry : fs::directory_iterator(project_)) fs::remove_all(entry.path());
     if (c.fileName) Touch(fs::path("Game") / c.fileName, c.text);
-    EXPECT_EQ(FullPackageFlag(), c.expected) << "text: " << c.text;
+    EXPECT_EQ(project.FullPackageFlag(), c.expected) << "text: " << c.text;
   }
 }
 
@@ -333,10 +334,10 @@ TEST_F(FileLookupTest, ProjectFolderNameAndSaveFolder) {
   // The folder is made absolute and normalised, so its name is the game's.
   fs::path old = fs::current_path();
   fs::current_path(root_);
-  SetProgramFolder("Game/sub/..");
+  TProject relative("Game/sub/..");
   fs::current_path(old);
-  EXPECT_EQ(ProgramFolder(), project_.string() + "/");
-  EXPECT_EQ(GameFolderName(), "Game");
+  EXPECT_EQ(relative.Folder(), project_.string() + "/");
+  EXPECT_EQ(relative.GameFolderName(), "Game");
 
   {
     TScopedEnv data("XDG_DATA_HOME", "/var/data");
@@ -347,21 +348,19 @@ TEST_F(FileLookupTest, ProjectFolderNameAndSaveFolder) {
     EXPECT_EQ(UserDocumentsFolder(), (home / ".local/share/kelvast/").string());
   }
   TScopedEnv data("XDG_DATA_HOME", nullptr);
-  SetProgramReadOnly(false);
-  EXPECT_EQ(SaveFolder(), ProgramFolder());
-  SetProgramReadOnly(true);
-  EXPECT_EQ(SaveFolder(), (home / ".local/share/kelvast/Game/").string());
+  relative.SetReadOnly(false);
+  EXPECT_EQ(relative.SaveFolder(), relative.Folder());
+  relative.SetReadOnly(true);
+  EXPECT_EQ(relative.SaveFolder(), (home / ".local/share/kelvast/Game/").string());
 }
 
 TEST_F(FileLookupTest, ReadOnlyProjectFolderIsDetected) {
-  EXPECT_FALSE(ProgramReadOnly());
-  SetProgramFolder((root_ / "NoSuchFolder").string());
-  EXPECT_TRUE(ProgramReadOnly());
+  EXPECT_FALSE(project.ReadOnly());
+  EXPECT_TRUE(TProject((root_ / "NoSuchFolder").string()).ReadOnly());
   // Permissions do not bind the superuser, so this part needs an ordinary user.
   if (::geteuid() != 0) {
     fs::permissions(project_, fs::perms::owner_read | fs::perms::owner_exec);
-    SetProgramFolder(project_.string());
-    EXPECT_TRUE(ProgramReadOnly());
+    EXPECT_TRUE(TProject(project_.string()).ReadOnly());
     fs::permissions(project_, fs::perms::owner_all);
   }
 }

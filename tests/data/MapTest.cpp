@@ -10,7 +10,7 @@
 
 #include "data/CatalogJson.h"
 #include "data/LD_Map.h"
-#include "data/ProjectPaths.h"
+#include "data/Project.h"
 
 namespace kelvast {
 namespace {
@@ -206,17 +206,15 @@ TEST(Map, FileNamesAndLoading) {
 
   auto folder = std::filesystem::temp_directory_path() / ("kelvast-map-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  std::string previous = ProgramFolder();
-  SetProgramFolder(folder.string());
+  TProject project(folder.string());
   TQelMap written;
   written.ChipSetId = 4;
   written.Save((folder / "map0012.QMU").string());  // any letter case is found
   TQelMap map;
-  map.LoadMap(12);
+  map.LoadMap(project, 12);
   EXPECT_EQ(map.Id, 12);
   EXPECT_EQ(map.ChipSetId, 4);
-  EXPECT_THROW(map.LoadMap(13), EKelvastError);
-  SetProgramFolder(previous);
+  EXPECT_THROW(map.LoadMap(project, 13), EKelvastError);
   std::filesystem::remove_all(folder);
 }
 

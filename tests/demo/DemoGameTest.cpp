@@ -17,7 +17,7 @@
 #include "data/FileLookup.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
-#include "data/ProjectPaths.h"
+#include "data/Project.h"
 #include "scenario/Scenario.h"
 #include "script/LGD_ScripterCommands.h"
 
@@ -29,15 +29,16 @@ namespace fs = std::filesystem;
 class DemoGame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    SetProgramFolder(ProjectDir().string() + "/");
+    project_ = new TProject(ProjectDir().string() + "/");
     database_ = new TQelDataBase;
-    database_->Load();
+    database_->Load(*project_);
     mapTree_ = new TQelMapTree;
-    mapTree_->Load();
+    mapTree_->Load(*project_);
   }
   static void TearDownTestSuite() {
     delete database_;
     delete mapTree_;
+    delete project_;
   }
 
   // Every map of the tree (the root, id 0, has no file).
@@ -48,9 +49,11 @@ class DemoGame : public ::testing::Test {
     return ids;
   }
 
+  static TProject* project_;
   static TQelDataBase* database_;
   static TQelMapTree* mapTree_;
 };
+TProject* DemoGame::project_ = nullptr;
 TQelDataBase* DemoGame::database_ = nullptr;
 TQelMapTree* DemoGame::mapTree_ = nullptr;
 
@@ -60,7 +63,7 @@ TEST_F(DemoGame, EveryMapLoadsWithItsLayoutAndEvents) {
   for (int32_t id : ids) {
     SCOPED_TRACE("map " + std::to_string(id));
     TQelMap map;
-    map.LoadMap(id);
+    map.LoadMap(*project_, id);
     EXPECT_EQ(map.Id, id);
     EXPECT_NE(database_->ChipSets.FindById(map.ChipSetId), nullptr);
     EXPECT_GE(map.Width, 12);
@@ -137,7 +140,7 @@ TEST_F(DemoGame, EveryMediaNameTheDataUsesIsInTheProject) {
   for (int i = 0; i < mapTree_->Count(); ++i) AddMusic(uses, mapTree_->Items(i)->Music, mapTree_->Items(i)->Name);
   for (int32_t id : MapIds()) {
     TQelMap map;
-    map.LoadMap(id);
+    map.LoadMap(*project_, id);
     for (int e = 0; e < map.Events.Count(); ++e) {
       auto* event = map.Events.Items(e);
       for (int p = 0; p < event->Pages.Count(); ++p) {
@@ -157,7 +160,7 @@ TEST_F(DemoGame, EveryMediaNameTheDataUsesIsInTheProject) {
     TExtensionList extensions = use.Folder == "Music"   ? TExtensionList(kMusicExtensions)
                                 : use.Folder == "Sound" ? TExtensionList(kSoundExtensions)
                                                         : TExtensionList(kPictureExtensions);
-    EXPECT_TRUE(fs::is_regular_file(FindProjectFile(use.Name, use.Folder, extensions)))
+    EXPECT_TRUE(fs::is_regular_file(project_->FindFile(use.Name, use.Folder, extensions)))
         << use.Folder << "/" << use.Name << " named by " << use.Where;
   }
 }
@@ -181,7 +184,7 @@ TEST_F(DemoGame, StartAndTeleportTargetsAreWalkable) {
   std::vector<TTarget> targets{{start.PartyMapId, start.PartyX, start.PartyY, "start position"}};
   for (int32_t id : MapIds()) {
     TQelMap map;
-    map.LoadMap(id);
+    map.LoadMap(*project_, id);
     for (int e = 0; e < map.Events.Count(); ++e)
       for (int p = 0; p < map.Events.Items(e)->Pages.Count(); ++p)
         for (const auto& line : map.Events.Items(e)->Pages.Items(p)->Script.Lines)
@@ -193,14 +196,14 @@ TEST_F(DemoGame, StartAndTeleportTargetsAreWalkable) {
   for (const auto& target : targets) {
     SCOPED_TRACE(target.Where);
     TQelMap map;
-    map.LoadMap(target.Map);
+    map.LoadMap(*project_, target.Map);
     ASSERT_TRUE(target.X >= 0 && target.Y >= 0 && target.X < map.Width && target.Y < map.Height);
     EXPECT_TRUE(Walkable(*database_->ChipSets.FindById(map.ChipSetId), map, target.X, target.Y))
         << "(" << target.X << ", " << target.Y << ")";
   }
   // The boat waits on water it can sail.
   TQelMap field;
-  field.LoadMap(start.BoatMapId);
+  field.LoadMap(*project_, start.BoatMapId);
   auto* chipset = database_->ChipSets.FindById(field.ChipSetId);
   int32_t terrain = chipset->TerrainOf(field.LowerLayer.TileAt(start.BoatX, start.BoatY));
   ASSERT_NE(database_->Terrains.FindById(terrain), nullptr);
@@ -211,7 +214,7 @@ TEST_F(DemoGame, MessageLinesFitTheWindowBesideAFace) {
   // With a face the window has room for 38 characters a line, and four lines a page.
   for (int32_t id : MapIds()) {
     TQelMap map;
-    map.LoadMap(id);
+    map.LoadMap(*project_, id);
     for (int e = 0; e < map.Events.Count(); ++e)
       for (int p = 0; p < map.Events.Items(e)->Pages.Count(); ++p) {
         const auto& lines = map.Events.Items(e)->Pages.Items(p)->Script.Lines;
@@ -233,7 +236,7 @@ TEST_F(DemoGame, EveryScriptLineIsACommandThePlayerCarriesOut) {
   std::vector<std::unique_ptr<TQelMap>> maps;
   for (int32_t id : MapIds()) {
     maps.push_back(std::make_unique<TQelMap>());
-    maps.back()->LoadMap(id);
+    maps.back()->LoadMap(*project_, id);
   }
   for (const auto& map : maps)
     for (int e = 0; e < map->Events.Count(); ++e)

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <set>
 
-#include "../battle/SmallDisk.h"
+#include "../state/SmallDisk.h"
 #include "Scenario.h"
 
 namespace kelvast::scenario {

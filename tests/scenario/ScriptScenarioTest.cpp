@@ -32,8 +32,9 @@ TScenario ScriptGame(const std::string& name, const json& eventScript) {
 
 
 
+// A dump leaves out switches no script has set yet.
 bool Switch(const json& state, int id) {
-  const json& values = state["TQelgSystem"]["Switches"];
+  const json values = state["TQelgSystem"].value("Switches", json());
   return values.is_array() && static_cast<int>(values.size()) >= id && values[id - 1].get<int32_t>() != 0;
 }
 

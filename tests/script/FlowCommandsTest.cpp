@@ -1,11 +1,21 @@
 // Flow commands: conditional branches and else, skipping by depth, loops and break, labels, calls and their limit, comments, erase and end.
 #include "ScriptFixture.h"
-#include "data/LD_Map.h"
+#include "data/Errors.h"
+#include "state/LGD_PartyInfo.h"
+#include "state/LGD_Player.h"
+#include "world/LGD_Party.h"
 
 namespace kelvast::test {
 namespace {
 
-using FlowCommands = ScriptTest;
+// Actor 2 and item 4 of the database, for the conditions that read the party.
+class FlowCommands : public ScriptTest {
+ protected:
+  void FillDataBase(TQelDataBase& db) override {
+    db.Actors.Obtain(2).Name = "Ayla";
+    for (int32_t id = 1; id <= 4; ++id) db.Items.Obtain(id).Name = "Key";
+  }
+};
 
 // Runs the map interpreter until idle, at most `frames` frames.
 void RunIdle(TQelgScripter& interpreter, int frames = 3) {
@@ -53,15 +63,16 @@ TEST_F(FlowCommands, EveryConditionKind) {
   system_.SetSwitch(3, 1);
   system_.SetVariable(5, 10);
   system_.SetVariable(6, 10);
-  host_.Counters[TPartyCounter::TimerSeconds] = 30;
-  host_.Counters[TPartyCounter::Gold] = 500;
-  host_.Items[4] = 1;
-  host_.Members = {2};
-  host_.Names[2] = "Ayla";
-  host_.ActorValues[{2, TActorQuantity::Level}] = 7;
-  host_.ActorValues[{2, TActorQuantity::HP}] = 40;
-  host_.Party.Facing = 1;
-  host_.Vehicle = 2;
+  TQelgPartyInfo& party = game_.State().Party;
+  party.SetTimer(30);
+  party.Gold = 500;
+  party.GainItem(4, 1);
+  party.AddMember(2);
+  TQelgPlayerItem& ayla = game_.State().Actors.Actor(2);
+  ayla.Level = 7;
+  ayla.HP = 40;
+  party_.Facing = kDirRight;
+  party_.VehicleKind = kVehicleShip;
   struct Case {
     const char* what;
     std::vector<int32_t> params;
@@ -110,9 +121,9 @@ TEST_F(FlowCommands, EveryConditionKind) {
 }
 
 TEST_F(FlowCommands, StartedByKeyIsTheFramesOwn) {
-  host_.Events[1].Started = true;
-  host_.Events[1].ByKey = true;
-  host_.Events[1].Script = Script({{12010, 0, {8}}, AddConst(1, 1, 1), EndBlock(0)});
+  AddEvent(1, 3, 3, Script({{12010, 0, {8}}, AddConst(1, 1, 1), EndBlock(0)}));
+  Enter(3, 4);
+  StartEvent(1, true);
   Frame();
   EXPECT_EQ(Var(1), 1);
 }
@@ -190,15 +201,7 @@ TEST_F(FlowCommands, EveryScanStopsAtTheEndOfAScriptStoredWithoutItsEndLine) {
     SCOPED_TRACE(c.what);
     system_.SetVariable(1, 0);
     system_.SetVariable(2, 0);
-    TQelEventScriptList script;  // no end line
-    for (const TLine& l : c.lines) {
-      TQelEventScriptLine& line = script.Add();
-      line.Code = l.Code;
-      line.Indent = l.Indent;
-      line.Params = l.Params;
-      line.Text = l.Text;
-    }
-    interpreter_.Start(0, script);
+    interpreter_.Start(0, RawScript(c.lines));  // no end line
     RunIdle(interpreter_);
     EXPECT_FALSE(interpreter_.IsRunning());
     EXPECT_EQ(Var(1), c.v1);
@@ -257,35 +260,34 @@ TEST_F(FlowCommands, EndEventProcessingEndsOnlyTheCalledFrame) {
 }
 
 TEST_F(FlowCommands, EraseEventDoesNotStopItsScript) {
-  host_.Events[3].Started = true;
-  host_.Events[3].Script = Script({{12320, 0, {}}, AddConst(1, 1)});
+  AddEvent(3, 3, 3, Script({{12320, 0, {}}, AddConst(1, 1)}));
+  Enter(3, 4);
+  StartEvent(3);
+  ASSERT_TRUE(Event(3).Busy);
   Frame();
-  EXPECT_FALSE(host_.Events[3].Active);
+  EXPECT_FALSE(Event(3).Active);
   EXPECT_EQ(Var(1), 1);
-  EXPECT_EQ(host_.Events[3].Ends, 1);
+  EXPECT_FALSE(Event(3).Busy) << "its script ended";
 }
 
-// A map whose event 6 has two pages with scripts of their own.
+// A map whose event 6 has two stored pages with scripts of their own, and a
+// page 4 in force (no page 3), which calls them.
 class CallMapEvent : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
+    AddEvent(6, 3, 3, Script({AddConst(1, 1)}));
     TQelEventItem& event = map_.Events.Obtain(6);
-    event.Pages.Obtain(1).Script = Script({AddConst(1, 1)});
     event.Pages.Obtain(2).Script = Script({AddConst(1, 20)});
-    MapData = &map_;
+    // Event 6 calls its own page 2 through 10005.
+    event.Pages.Obtain(4).Script = Script({{12330, 0, {1, 10005, 2}}, AddConst(2, 1)});
+    Enter(3, 4);
   }
-  void TearDown() override {
-    MapData = nullptr;
-    ScriptTest::TearDown();
-  }
-  TQelMap map_;
 };
 
 TEST_F(CallMapEvent, CallsTheStoredPageOfAnEvent) {
-  host_.Events[6].Started = true;
-  // Event 6 runs page 1 as its page in force, and calls its own page 2 through 10005.
-  host_.Events[6].Script = Script({{12330, 0, {1, 10005, 2}}, AddConst(2, 1)});
+  ASSERT_EQ(Event(6).PageId(), 4);
+  StartEvent(6);
   Frame();
   EXPECT_EQ(Var(1), 20);
   EXPECT_EQ(Var(2), 1);
@@ -329,8 +331,10 @@ TEST_F(FlowCommands, SelfCallingCommonEventRaisesTheCallLimit) {
 }
 
 TEST_F(FlowCommands, ParallelScriptOfAnErasedEventStops) {
-  TQelgRegularScripter parallel;
-  host_.Events[2].Active = true;
+  AddEvent(2, 3, 3);
+  Enter(3, 4);
+  ASSERT_TRUE(Event(2).Active);
+  TQelgRegularScripter parallel(game_.Scripts());
   parallel.Start(2, Script({{12320, 0, {}}, AddConst(1, 1), AddConst(1, 1)}));
   parallel.Update();
   EXPECT_EQ(Var(1), 0);

@@ -1,43 +1,32 @@
-// Scripts reading the real party: items, gold, members, actors, the timer, through the game's host.
+// Scripts reading the real party: items, gold, members, actors, the timer.
 #include "ScriptFixture.h"
-#include "battle/LGD_PartyInfo.h"
-#include "battle/LGD_Player.h"
-#include "script/LGD_ScripterGameHost.h"
-#include "shell/LGD_SaveData.h"
+#include "data/Errors.h"
+#include "state/LGD_PartyInfo.h"
+#include "state/LGD_Player.h"
 
 namespace kelvast::test {
 namespace {
 
-class GameHost : public ::testing::Test {
+class GameHost : public ScriptTest {
  protected:
-  void SetUp() override {
-    DataBase().Reset();
-    DataBase().Actors.Obtain(1).Name = "Ayla";
-    DataBase().Actors.Obtain(2).Name = "Bren";
-    DataBase().Actors.Obtain(3).Name = "Cato";
-    for (int32_t id = 1; id <= 3; ++id) DataBase().Items.Obtain(id).Name = "Potion";
-    save_ = std::make_unique<TQelgSaveData>();
-    save_->Reset();
-    SetScripterHost(&GameScripterHost());
-  }
-  void TearDown() override {
-    SetScripterHost(nullptr);
-    save_.reset();
-    DataBase().Reset();
+  void FillDataBase(TQelDataBase& db) override {
+    db.Actors.Obtain(1).Name = "Ayla";
+    db.Actors.Obtain(2).Name = "Bren";
+    db.Actors.Obtain(3).Name = "Cato";
+    for (int32_t id = 1; id <= 3; ++id) db.Items.Obtain(id).Name = "Potion";
   }
   // Runs a script on the map interpreter to its end.
   void Run(std::initializer_list<TLine> lines) {
-    Interpreter->Start(0, Script(lines));
-    for (int i = 0; i < 3 && Interpreter->IsRunning(); ++i) Interpreter->Update();
+    interpreter_.Start(0, Script(lines));
+    for (int i = 0; i < 3 && interpreter_.IsRunning(); ++i) interpreter_.Update();
   }
-  int32_t Var(int32_t id) const { return GameSystem->Variable(id); }
-  std::unique_ptr<TQelgSaveData> save_;
+  TQelgPartyInfo& Party() { return game_.State().Party; }
 };
 
 TEST_F(GameHost, OperandsAndConditionsReadTheParty) {
-  PartyInfo->AddMember(2);
-  PartyInfo->GainItem(3, 7);
-  PartyInfo->GainGold(250);
+  Party().AddMember(2);
+  Party().GainItem(3, 7);
+  Party().GainGold(250);
   Run({SetVar(1, 0, 4, 3, 0),                       // items held
        SetVar(2, 0, 7, 0),                          // gold
        SetVar(3, 0, 7, 2),                          // members
@@ -48,26 +37,26 @@ TEST_F(GameHost, OperandsAndConditionsReadTheParty) {
        {12010, 0, {3, 250, 0}}, SetVar(8, 0, 0, 1, 0, 1), EndBlock(0)});
   EXPECT_EQ(Var(1), 7);
   EXPECT_EQ(Var(2), 250);
-  EXPECT_EQ(Var(3), PartyInfo->MemberCount);
+  EXPECT_EQ(Var(3), Party().MemberCount);
   EXPECT_GE(Var(3), 1);
-  EXPECT_EQ(Var(4), Actors->Actor(2).Level);
+  EXPECT_EQ(Var(4), game_.State().Actors.Actor(2).Level);
   EXPECT_EQ(Var(5), 1) << "actor 2's name";
   EXPECT_EQ(Var(6), 0) << "actor 3 is not a member";
   EXPECT_EQ(Var(7), 1) << "the party has item 3";
   EXPECT_EQ(Var(8), 1) << "gold at least 250";
   // An actor the database lacks.
-  Interpreter->Start(0, Script({SetVar(1, 0, 5, 9, 0)}));
-  EXPECT_THROW(Interpreter->Update(), ELookupError);
+  interpreter_.Start(0, Script({SetVar(1, 0, 5, 9, 0)}));
+  EXPECT_THROW(interpreter_.Update(), ELookupError);
 }
 
 TEST_F(GameHost, TimerCommandsDriveThePartysTimer) {
-  GameSystem->SetVariable(4, 2);
+  system_.SetVariable(4, 2);
   Run({{10230, 0, {0, 1, 4}}, {10230, 0, {1, 0, 0, 1, 0}}, SetVar(1, 0, 7, 1)});
-  EXPECT_EQ(PartyInfo->TimerSeconds(), 2);
+  EXPECT_EQ(Party().TimerSeconds(), 2);
   EXPECT_EQ(Var(1), 2);
-  EXPECT_TRUE(PartyInfo->TimerActive);
+  EXPECT_TRUE(Party().TimerActive);
   Run({{10230, 0, {2}}});
-  EXPECT_FALSE(PartyInfo->TimerActive);
+  EXPECT_FALSE(Party().TimerActive);
 }
 
 }  // namespace

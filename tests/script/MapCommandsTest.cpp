@@ -1,8 +1,13 @@
-// Map, teleport, vehicle and movement commands: on a small real world through the game's host, and the
-// teleport's split between parallel and map interpreters through a recording host.
-#include "../world/WorldFixture.h"
+// Map, teleport, vehicle and movement commands on a small real world, and the teleport's split between
+// parallel and map interpreters through the real field scene.
+#include <memory>
+
 #include "ScriptFixture.h"
-#include "script/LGD_ScripterGameHost.h"
+#include "data/Errors.h"
+#include "scenes/LS_Field.h"
+#include "scenes/Scenes.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_Ship.h"
 #include "world/LGD_Teleport.h"
 
 namespace kelvast::test {
@@ -10,21 +15,8 @@ namespace {
 
 // ---- On the world ----
 
-class MapCommands : public WorldTest {
+class MapCommands : public ScriptTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    Interpreter = &interpreter_;
-    Teleports = &teleports_;
-    teleports_.Reset();
-    SetScripterHost(&GameScripterHost());
-  }
-  void TearDown() override {
-    SetScripterHost(nullptr);
-    Interpreter = nullptr;
-    Teleports = nullptr;
-    WorldTest::TearDown();
-  }
   // Starts a script on the map interpreter and runs one frame of it.
   void Start(std::initializer_list<TLine> lines, int32_t eventId = 0) {
     interpreter_.Start(eventId, Script(lines));
@@ -32,13 +24,15 @@ class MapCommands : public WorldTest {
   }
   // One frame: the world step, then the map interpreter.
   void Frame() {
-    Step();
+    input_.Update();
+    world_.Map.UpdateCharacters();
     interpreter_.Update();
   }
-  int32_t Var(int32_t id) const { return system_.Variable(id); }
 
-  TQelgScripter interpreter_;
-  TQelgTeleport teleports_;
+  TQelgMap& gameMap_ = world_.Map;
+  TQelgShip& boat_ = world_.Boat;
+  TQelgShip& airship_ = world_.Airship;
+  TQelgTeleport& teleports_ = world_.Teleports;
 };
 
 TEST_F(MapCommands, WaitForAllMovementHoldsTheNextLineUntilTheRouteEnds) {
@@ -60,7 +54,7 @@ TEST_F(MapCommands, WaitForAllMovementHoldsTheNextLineUntilTheRouteEnds) {
   Start({{11330, 0, {1, 3, 1, 0, 0}}, {11340, 0, {}}, AddConst(2, 1)});
   Frame();
   EXPECT_EQ(Var(2), 0);
-  TQelgScripter other;
+  TQelgScripter other(game_.Scripts());
   other.Start(0, Script({{11350, 0, {}}}));
   other.Update();
   interpreter_.Update();
@@ -173,31 +167,42 @@ TEST_F(MapCommands, MemorizeLocationReadsTheParty) {
 
 // ---- Teleports by interpreter kind ----
 
-class TeleportHost : public TTestHost {
+// The real scenes, with a record of the teleports the interpreters ask of them.
+class TTeleportScenes final : public TScriptScenes {
  public:
+  explicit TTeleportScenes(TScenes& scenes) : scenes_(scenes) {}
+  std::vector<std::string> Calls;
+  void EraseScreen(int32_t type) override { scenes_.EraseScreen(type); }
+  void ShowScreen(int32_t type) override { scenes_.ShowScreen(type); }
   void RequestTeleport(int32_t mapId, int32_t x, int32_t y) override {
     Calls.push_back("Request " + std::to_string(mapId) + " " + std::to_string(x) + " " + std::to_string(y));
-    pending_ = {mapId, x, y};
+    scenes_.RequestTeleport(mapId, x, y);
   }
   void ProcessTeleport() override {
     Calls.push_back("Process");
-    Party.MapId = pending_[0];
-    Party.X = pending_[1];
-    Party.Y = pending_[2];
+    scenes_.ProcessTeleport();
   }
+  void FadeOutScene(double step) override { scenes_.FadeOutScene(step); }
+  void InnRest() override { scenes_.InnRest(); }
+  void CheckGameOver() override { scenes_.CheckGameOver(); }
+  void ReturnToTitle() override { scenes_.ReturnToTitle(); }
 
  private:
-  std::array<int32_t, 3> pending_{};
+  TScenes& scenes_;
 };
 
 class TeleportCommands : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    SetScripterHost(&teleportHost_);
-    teleportHost_.Party.MapId = 1;
+    scenes_ = std::make_unique<TScenes>(game_.Game, game_.Flags);
+    recorder_ = std::make_unique<TTeleportScenes>(*scenes_);
+    game_.Game.Connect(scenes_->Field(), *recorder_);
+    Enter(10, 10);
   }
-  TeleportHost teleportHost_;
+  void TearDown() override { game_.Game.Connect(game_.View, game_.Scenes); }
+  std::unique_ptr<TScenes> scenes_;
+  std::unique_ptr<TTeleportScenes> recorder_;
 };
 
 TEST_F(TeleportCommands, TheMapInterpreterTeleportsAtOnceAndDetachesItsFrames) {
@@ -207,35 +212,36 @@ TEST_F(TeleportCommands, TheMapInterpreterTeleportsAtOnceAndDetachesItsFrames) {
   interpreter_.Start(7, Script({{10830, 0, {4, 5, 6}}, {10820, 0, {1, 2, 3}}}));
   interpreter_.PushFrame(Script({{10830, 0, {4, 5, 6}}, {10820, 0, {1, 2, 3}}}), 7);
   interpreter_.ExecuteLine();
-  EXPECT_EQ((std::vector<std::string>{"Request 2 8 9", "Process"}), teleportHost_.Calls);
+  EXPECT_EQ((std::vector<std::string>{"Request 2 8 9", "Process"}), recorder_->Calls);
   for (auto& frame : interpreter_.Frames) EXPECT_EQ(frame.EventId, 0) << "frames left their event behind";
   interpreter_.ExecuteLine();
   EXPECT_EQ(Var(1), 2) << "the new place in the same frame";
   EXPECT_EQ(Var(2), 8);
   EXPECT_EQ(Var(3), 9);
   // A teleport on the same map keeps the frames on their event.
-  teleportHost_.Calls.clear();
+  recorder_->Calls.clear();
   interpreter_.Start(7, Script({{10810, 0, {2, 1, 1}}}));
   interpreter_.ExecuteLine();
-  EXPECT_EQ(teleportHost_.Calls.size(), 2u);
+  EXPECT_EQ(recorder_->Calls.size(), 2u);
   EXPECT_EQ(interpreter_.TopFrame()->EventId, 7);
 }
 
 TEST_F(TeleportCommands, AParallelScriptOnlyAsksForTheTeleport) {
-  TQelgRegularScripter parallel;
+  TQelgRegularScripter parallel(game_.Scripts());
   parallel.Start(7, Script({{10810, 0, {3, 4, 5}}, {10820, 0, {1, 2, 3}}}));
   parallel.ExecuteLine();
   parallel.ExecuteLine();
-  EXPECT_EQ((std::vector<std::string>{"Request 3 4 5"}), teleportHost_.Calls);
+  EXPECT_EQ((std::vector<std::string>{"Request 3 4 5"}), recorder_->Calls);
   EXPECT_EQ(Var(1), 1) << "still on the old map until the field scene ends its frame";
   EXPECT_EQ(parallel.TopFrame()->EventId, 7);
 }
 
 TEST_F(TeleportCommands, TeleportWaitsForTheMessageWindow) {
-  teleportHost_.Created = true;
+  window_.Begin();
+  ASSERT_TRUE(window_.IsCreated());
   interpreter_.Start(0, Script({{10810, 0, {2, 1, 1}}}));
   EXPECT_FALSE(interpreter_.ExecuteLine());
-  EXPECT_TRUE(teleportHost_.Calls.empty());
+  EXPECT_TRUE(recorder_->Calls.empty());
 }
 
 }  // namespace

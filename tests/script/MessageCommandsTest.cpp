@@ -1,10 +1,7 @@
-// Message, choice and number-input commands run through the game's host into the real message window:
+// Message, choice and number-input commands run into the game's message window:
 // which lines share a window, how answers reach their branches, options and faces.
 #include "ScriptFixture.h"
-#include "../windows/WindowFixtures.h"
-#include "graphics/GameWindows.h"
-#include "script/LGD_ScripterGameHost.h"
-#include "shell/MessageWindow.h"
+#include "windows/MessageWindow.h"
 
 namespace kelvast::test {
 namespace {
@@ -19,34 +16,18 @@ TLine Number(int32_t digits, int32_t variable, int32_t indent = 0) { return {101
 
 class MessageCommands : public ScriptTest {
  protected:
-  void SetUp() override {
-    ScriptTest::SetUp();
-    MakeCodedSkin(skin_);
-    skin_.SetFont(&font_);
-    environment_ = {&skin_, &input_.Repeat, &screen_, &sounds_};
-    window_ = std::make_unique<TQelMessageWindow>(environment_);
-    window_->Party.LeaderActorId = [] { return 0; };
-    window_->Party.Gold = [] { return 0; };
-    MessageWindow = window_.get();
-    SetScripterHost(&GameScripterHost());
-  }
-  void TearDown() override {
-    MessageWindow = nullptr;
-    ScriptTest::TearDown();
-  }
-
   // One field frame: input, the window, then the map interpreter.
   void Step(uint16_t buttons = 0) {
     input_.SetScriptedButtons(buttons);
     input_.Update();
-    window_->Update();
+    window_.Update();
     interpreter_.Update();
   }
   // Frames until the window waits for the player: open, every line typed, a question active.
   bool Answering() const {
-    return window_->IsCreated() && window_->OpenPhase == TQelWindow::kOpenPhases && window_->AllTyped() &&
-           window_->Wait == 0 &&
-           (window_->Active || (window_->ItemCount == 0 && window_->NumberDigits == 0));
+    return window_.IsCreated() && window_.OpenPhase == TQelWindow::kOpenPhases && window_.AllTyped() &&
+           window_.Wait == 0 &&
+           (window_.Active || (window_.ItemCount == 0 && window_.NumberDigits == 0));
   }
   void UntilAnswering(int limit = 200) {
     for (int i = 0; i < limit && !Answering(); ++i) Step();
@@ -62,13 +43,6 @@ class MessageCommands : public ScriptTest {
   void Settle(int frames = 30) {
     for (int i = 0; i < frames; ++i) Step();
   }
-
-  TBlockFont font_;
-  TQelSystemGraphic skin_{&font_};
-  TGlimraBoard screen_{320, 240};
-  TCountingSounds sounds_;
-  TWindowEnvironment environment_;
-  std::unique_ptr<TQelMessageWindow> window_;
 };
 
 TEST_F(MessageCommands, TextAndTheFollowingQuestionShareAWindowOnlyWhenTheyFit) {
@@ -94,22 +68,13 @@ TEST_F(MessageCommands, TextAndTheFollowingQuestionShareAWindowOnlyWhenTheyFit) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window_->Release();
-    TQelEventScriptList script;
-    for (const TLine& l : c.lines) {
-      TQelEventScriptLine& line = script.Add();
-      line.Code = l.Code;
-      line.Indent = l.Indent;
-      line.Params = l.Params;
-      line.Text = l.Text;
-    }
-    script.Add();
-    interpreter_.Start(0, script);
+    window_.Release();
+    interpreter_.Start(0, Script(std::span<const TLine>(c.lines)));
     interpreter_.Update();
-    EXPECT_TRUE(window_->IsCreated());
-    EXPECT_EQ(window_->LineCount(), c.lines_shown);
-    EXPECT_EQ(window_->ItemCount, c.choices);
-    EXPECT_EQ(window_->NumberDigits, c.digits);
+    EXPECT_TRUE(window_.IsCreated());
+    EXPECT_EQ(window_.LineCount(), c.lines_shown);
+    EXPECT_EQ(window_.ItemCount, c.choices);
+    EXPECT_EQ(window_.NumberDigits, c.digits);
     EXPECT_TRUE(interpreter_.WaitingMessage);
     interpreter_.Reset();
   }
@@ -136,12 +101,12 @@ TEST_F(MessageCommands, AnswersRunTheirBranch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cancelValue);
-    window_->Release();
+    window_.Release();
     system_.SetVariable(1, 0);
     system_.SetVariable(2, 0);
     interpreter_.Start(0, script(c.cancelValue));
     UntilAnswering();
-    EXPECT_EQ(window_->ItemCount, 3) << "the cancel branch is not listed";
+    EXPECT_EQ(window_.ItemCount, 3) << "the cancel branch is not listed";
     Press(c.keys);
     Settle();
     EXPECT_EQ(Var(1), c.branch);
@@ -154,7 +119,7 @@ TEST_F(MessageCommands, AnswersRunTheirBranch) {
 TEST_F(MessageCommands, NumberInputStoresTheDigitsEntered) {
   interpreter_.Start(0, Script({Message("How many?"), Number(3, 7), AddConst(7, 1)}));
   UntilAnswering();
-  EXPECT_EQ(window_->NumberDigits, 3);
+  EXPECT_EQ(window_.NumberDigits, 3);
   Press({kButtonDown, kButtonDecision});
   Settle();
   EXPECT_EQ(Var(7), 901) << "900 entered, then the next line adds 1";
@@ -168,7 +133,7 @@ TEST_F(MessageCommands, AnAnswerForADroppedFrameIsNotWrittenIntoALaterOne) {
   interpreter_.Reset();
   Press({kButtonDown, kButtonDown, kButtonDecision});
   Settle();
-  EXPECT_FALSE(window_->IsCreated());
+  EXPECT_FALSE(window_.IsCreated());
   // A new frame, perhaps at the old one's address: its byte was never answered.
   interpreter_.Start(0, Script({Choice(2, "c"), SwitchOn(4, 1), EndBlock(0)}));
   Settle(2);
@@ -179,7 +144,7 @@ TEST_F(MessageCommands, AnAnswerNotYetCollectedReachesItsFrameWhenAnotherQuestio
   // A parallel script's answer waits for its branch line; a question asked by
   // another script in between hands the answer to its own frame first.
   auto script = Script({Choices(0), Choice(0, "a"), Choice(1, "b"), EndBlock(0)});
-  TQelgRegularScripter parallel;
+  TQelgRegularScripter parallel(game_.Scripts());
   parallel.Start(0, script);
   parallel.Update();
   UntilAnswering();
@@ -190,8 +155,8 @@ TEST_F(MessageCommands, AnAnswerNotYetCollectedReachesItsFrameWhenAnotherQuestio
   interpreter_.Start(0, Script({Choices(0), Choice(0, "again"), EndBlock(0)}));
   Step();
   Step(kButtonDecision);
-  EXPECT_EQ(window_->ClosePhase, 0) << "the closing window was taken over";
-  EXPECT_EQ(window_->ItemCount, 1);
+  EXPECT_EQ(window_.ClosePhase, 0) << "the closing window was taken over";
+  EXPECT_EQ(window_.ItemCount, 1);
   ASSERT_EQ(parallel.TopFrame(), waiting);
   EXPECT_EQ(waiting->BranchResult(0), 1);
   EXPECT_EQ(interpreter_.TopFrame()->BranchResult(0), 0) << "the new question is not answered yet";
@@ -201,12 +166,12 @@ TEST_F(MessageCommands, AQuestionReachedWhileTheMessageClosesReusesTheOpenWindow
   interpreter_.Start(0, Script({Message("1"), More("2"), More("3"), Choices(0), Choice(0, "a"), Choice(1, "b"),
                                 Choice(2, "c")}));
   UntilAnswering();
-  EXPECT_EQ(window_->ItemCount, 0) << "the choices did not fit";
+  EXPECT_EQ(window_.ItemCount, 0) << "the choices did not fit";
   Step(kButtonDecision);
   // The same frame the key closes the message, the choices take over the window without reopening it.
-  EXPECT_EQ(window_->ItemCount, 3);
-  EXPECT_EQ(window_->OpenPhase, TQelWindow::kOpenPhases);
-  EXPECT_EQ(window_->ClosePhase, 0);
+  EXPECT_EQ(window_.ItemCount, 3);
+  EXPECT_EQ(window_.OpenPhase, TQelWindow::kOpenPhases);
+  EXPECT_EQ(window_.ClosePhase, 0);
 }
 
 TEST_F(MessageCommands, OptionsAndFaceSetTheGameSystem) {

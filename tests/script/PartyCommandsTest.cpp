@@ -1,13 +1,12 @@
-// Gold, item, member and actor commands run on the real party and actors through the game's host.
+// Gold, item, member and actor commands run on the real party and actors.
 #include "ScriptFixture.h"
-#include "battle/LGD_PartyInfo.h"
-#include "battle/LGD_Player.h"
+#include "data/Errors.h"
 #include "data/LD_Item.h"
 #include "data/LD_Status.h"
-#include "script/LGD_ScripterGameHost.h"
-#include "shell/LGD_SaveData.h"
-#include "shell/MessageWindow.h"
-#include "shell/Random.h"
+#include "state/LGD_PartyInfo.h"
+#include "state/LGD_Player.h"
+#include "state/Random.h"
+#include "windows/MessageWindow.h"
 
 namespace kelvast::test {
 namespace {
@@ -22,59 +21,49 @@ constexpr int32_t kHelmet = 6;
 constexpr int32_t kRing = 7;
 constexpr int32_t kPotion = 8;      // medicine: worn nowhere
 
-class PartyCommands : public ::testing::Test {
+class PartyCommands : public ScriptTest {
  protected:
-  void SetUp() override {
-    DataBase().Reset();
-    DataBase().Actors.Obtain(1).Name = "Ayla";
-    DataBase().Actors.Obtain(2).Name = "Bren";
-    DataBase().Actors.Obtain(3).Name = "Cato";
-    DataBase().Actors.Obtain(4).Name = "Dara";
-    DataBase().Actors.Obtain(5).Name = "Edda";
-    DataBase().Actors.Obtain(1).TwoWeapons = 1;
+  void FillDataBase(TQelDataBase& db) override {
+    db.Actors.Obtain(1).Name = "Ayla";
+    db.Actors.Obtain(2).Name = "Bren";
+    db.Actors.Obtain(3).Name = "Cato";
+    db.Actors.Obtain(4).Name = "Dara";
+    db.Actors.Obtain(5).Name = "Edda";
+    db.Actors.Obtain(1).TwoWeapons = 1;
     const std::pair<int32_t, uint8_t> items[] = {
         {kSword, TQelItemItem::kWeapon}, {kDagger, TQelItemItem::kWeapon}, {kGreatAxe, TQelItemItem::kWeapon},
         {kShield, TQelItemItem::kShield}, {kArmor, TQelItemItem::kArmor}, {kHelmet, TQelItemItem::kHelmet},
         {kRing, TQelItemItem::kAccessory}, {kPotion, TQelItemItem::kMedicine}};
     for (auto [id, type] : items) {
-      TQelItemItem& item = DataBase().Items.Obtain(id);
+      TQelItemItem& item = db.Items.Obtain(id);
       item.Name = "Item";
       item.ItemType = type;
     }
-    DataBase().Items.Obtain(kGreatAxe).TwoHanded = 1;
-    DataBase().Conditions.Obtain(TQelStatusItem::kDeathId).Name = "Dead";
-    save_ = std::make_unique<TQelgSaveData>();
-    save_->Reset();
-    MessagePool = &pool_;
-    SetScripterHost(&GameScripterHost());
-    while (PartyInfo->MemberCount > 0) PartyInfo->RemoveMember(PartyInfo->MemberId(0));
+    db.Items.Obtain(kGreatAxe).TwoHanded = 1;
+    db.Conditions.Obtain(TQelStatusItem::kDeathId).Name = "Dead";
   }
-  void TearDown() override {
-    SetScripterHost(nullptr);
-    MessagePool = nullptr;
-    save_.reset();
-    DataBase().Reset();
+  void SetUp() override {
+    ScriptTest::SetUp();
+    while (Party().MemberCount > 0) Party().RemoveMember(Party().MemberId(0));
   }
   // Runs a script on the map interpreter to its end.
   void Run(std::initializer_list<TLine> lines) {
-    Interpreter->Start(0, Script(lines));
-    for (int i = 0; i < 3 && Interpreter->IsRunning(); ++i) Interpreter->Update();
-    ASSERT_FALSE(Interpreter->IsRunning());
+    interpreter_.Start(0, Script(lines));
+    for (int i = 0; i < 3 && interpreter_.IsRunning(); ++i) interpreter_.Update();
+    ASSERT_FALSE(interpreter_.IsRunning());
   }
   void Join(std::initializer_list<int32_t> ids) {
-    for (int32_t id : ids) PartyInfo->AddMember(id);
+    for (int32_t id : ids) Party().AddMember(id);
   }
-  TQelgPlayerItem& Actor(int32_t id) { return Actors->Actor(id); }
+  TQelgPartyInfo& Party() { return game_.State().Party; }
+  TQelgPlayerItem& Actor(int32_t id) { return game_.State().Actors.Actor(id); }
   int32_t Slot(int32_t actor, int slot) { return Actor(actor).EquipmentAt(slot); }
-
-  std::unique_ptr<TQelgSaveData> save_;
-  TQelMessagePool pool_;
 };
 
 TEST_F(PartyCommands, GoldAndItemsByConstantAndVariable) {
-  GameSystem->SetVariable(5, 40);
-  GameSystem->SetVariable(6, kPotion);
-  GameSystem->SetVariable(7, 150);
+  system_.SetVariable(5, 40);
+  system_.SetVariable(6, kPotion);
+  system_.SetVariable(7, 150);
   struct Case {
     TLine Line;
     int32_t Gold;
@@ -95,28 +84,28 @@ TEST_F(PartyCommands, GoldAndItemsByConstantAndVariable) {
   };
   for (const Case& c : cases) {
     Run({c.Line});
-    EXPECT_EQ(PartyInfo->Gold, c.Gold) << "line with params " << c.Line.Params[0] << "," << c.Line.Params[2];
-    EXPECT_EQ(PartyInfo->ItemCount(kPotion), c.Potions) << "line with params " << c.Line.Params[0];
+    EXPECT_EQ(Party().Gold, c.Gold) << "line with params " << c.Line.Params[0] << "," << c.Line.Params[2];
+    EXPECT_EQ(Party().ItemCount(kPotion), c.Potions) << "line with params " << c.Line.Params[0];
   }
 }
 
 TEST_F(PartyCommands, MembersJoinUpToFourOnceEachAndLeave) {
-  GameSystem->SetVariable(3, 2);
+  system_.SetVariable(3, 2);
   Run({{10330, 0, {0, 0, 1}}, {10330, 0, {0, 1, 3}}, {10330, 0, {0, 0, 1}}, {10330, 0, {0, 0, 3}},
        {10330, 0, {0, 0, 4}}, {10330, 0, {0, 0, 5}}});
-  ASSERT_EQ(PartyInfo->MemberCount, 4) << "a fifth member is refused, a second Ayla too";
-  EXPECT_EQ(PartyInfo->MemberId(0), 1);
-  EXPECT_EQ(PartyInfo->MemberId(1), 2);
-  EXPECT_EQ(PartyInfo->MemberId(2), 3);
-  EXPECT_EQ(PartyInfo->MemberId(3), 4);
+  ASSERT_EQ(Party().MemberCount, 4) << "a fifth member is refused, a second Ayla too";
+  EXPECT_EQ(Party().MemberId(0), 1);
+  EXPECT_EQ(Party().MemberId(1), 2);
+  EXPECT_EQ(Party().MemberId(2), 3);
+  EXPECT_EQ(Party().MemberId(3), 4);
   Run({{10330, 0, {1, 0, 1}}, {10330, 0, {1, 0, 5}}});
-  ASSERT_EQ(PartyInfo->MemberCount, 3) << "removing an absent actor changes nothing";
-  EXPECT_EQ(PartyInfo->MemberId(0), 2) << "the next member leads";
+  ASSERT_EQ(Party().MemberCount, 3) << "removing an absent actor changes nothing";
+  EXPECT_EQ(Party().MemberId(0), 2) << "the next member leads";
 }
 
 TEST_F(PartyCommands, ActorCommandsOnAnEmptyPartyDoNothing) {
   // Whole party, by id and by variable: the pass over the positions never starts.
-  GameSystem->SetVariable(9, 1);
+  system_.SetVariable(9, 1);
   TQelgPlayerItem& ayla = Actor(1);
   int32_t hp = ayla.HP, mp = ayla.MP, exp = ayla.Exp, level = ayla.Level, attack = ayla.Attack();
   for (int32_t target : {0, 1, 2}) {
@@ -135,12 +124,12 @@ TEST_F(PartyCommands, ActorCommandsOnAnEmptyPartyDoNothing) {
   EXPECT_EQ(ayla.Level, level);
   EXPECT_EQ(ayla.Attack(), attack);
   EXPECT_FALSE(ayla.HasCondition(TQelStatusItem::kDeathId));
-  EXPECT_EQ(GameSystem->Variable(20), 0) << "no damage was worked out";
+  EXPECT_EQ(system_.Variable(20), 0) << "no damage was worked out";
 }
 
 TEST_F(PartyCommands, TargetsAreTheWholePartyOrOneActorByIdOrVariable) {
   Join({1, 2});
-  GameSystem->SetVariable(9, 3);
+  system_.SetVariable(9, 3);
   Run({{10430, 0, {0, 0, 0, 2, 0, 10}},    // every member: attack +10
        {10430, 0, {1, 3, 0, 3, 0, 7}},     // actor 3 by id, not a member: defense +7
        {10430, 0, {2, 9, 1, 4, 0, 4}},     // the actor of variable 9 (3): mind -4
@@ -152,22 +141,22 @@ TEST_F(PartyCommands, TargetsAreTheWholePartyOrOneActorByIdOrVariable) {
   EXPECT_EQ(Actor(3).MindBonus, -4);
   EXPECT_EQ(Actor(1).DefenseBonus, 0);
   // An actor the database lacks.
-  Interpreter->Start(0, Script({{10460, 0, {1, 12, 0, 0, 5}}}));
-  EXPECT_THROW(Interpreter->Update(), ELookupError);
+  interpreter_.Start(0, Script({{10460, 0, {1, 12, 0, 0, 5}}}));
+  EXPECT_THROW(interpreter_.Update(), ELookupError);
 }
 
 TEST_F(PartyCommands, EquipmentGoesToTheSlotOfItsType) {
   Join({1, 2});
   for (int32_t id : {kSword, kDagger, kGreatAxe, kShield, kArmor, kHelmet, kRing, kPotion})
-    PartyInfo->GainItem(id, 2);
+    Party().GainItem(id, 2);
   auto equip = [](int32_t actor, int32_t item) { return TLine{10450, 0, {1, actor, 0, 0, item}}; };
 
   // Two one-handed weapons fill the two hands of an actor who may hold two.
   Run({equip(1, kSword), equip(1, kDagger)});
   EXPECT_EQ(Slot(1, 0), kSword);
   EXPECT_EQ(Slot(1, 1), kDagger);
-  EXPECT_EQ(PartyInfo->ItemCount(kSword), 1);
-  EXPECT_EQ(PartyInfo->ItemCount(kDagger), 1);
+  EXPECT_EQ(Party().ItemCount(kSword), 1);
+  EXPECT_EQ(Party().ItemCount(kDagger), 1);
   // With both hands full the next weapon replaces the first hand's.
   Run({equip(1, kSword)});
   EXPECT_EQ(Slot(1, 0), kSword);
@@ -176,8 +165,8 @@ TEST_F(PartyCommands, EquipmentGoesToTheSlotOfItsType) {
   Run({equip(1, kGreatAxe)});
   EXPECT_EQ(Slot(1, 0), kGreatAxe);
   EXPECT_EQ(Slot(1, 1), 0);
-  EXPECT_EQ(PartyInfo->ItemCount(kSword), 2);
-  EXPECT_EQ(PartyInfo->ItemCount(kDagger), 2);
+  EXPECT_EQ(Party().ItemCount(kSword), 2);
+  EXPECT_EQ(Party().ItemCount(kDagger), 2);
   // Beside a two-handed weapon a second one-handed one does not go to the free hand.
   Run({equip(1, kDagger)});
   EXPECT_EQ(Slot(1, 0), kDagger);
@@ -191,22 +180,22 @@ TEST_F(PartyCommands, EquipmentGoesToTheSlotOfItsType) {
   EXPECT_EQ(Slot(2, 2), kArmor);
   EXPECT_EQ(Slot(2, 3), kHelmet);
   EXPECT_EQ(Slot(2, 4), kRing);
-  EXPECT_EQ(PartyInfo->ItemCount(kPotion), 2) << "medicine is worn nowhere";
+  EXPECT_EQ(Party().ItemCount(kPotion), 2) << "medicine is worn nowhere";
 
   // Removing all equipment returns the five items.
   Run({{10450, 0, {1, 2, 1, 5}}});
   for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(Slot(2, slot), 0) << slot;
-  EXPECT_EQ(PartyInfo->ItemCount(kDagger), 1) << "actor 1 still holds one";
-  for (int32_t id : {kShield, kArmor, kHelmet, kRing}) EXPECT_EQ(PartyInfo->ItemCount(id), 2) << id;
+  EXPECT_EQ(Party().ItemCount(kDagger), 1) << "actor 1 still holds one";
+  for (int32_t id : {kShield, kArmor, kHelmet, kRing}) EXPECT_EQ(Party().ItemCount(id), 2) << id;
   // One slot alone.
   Run({{10450, 0, {1, 1, 1, 0}}});
   EXPECT_EQ(Slot(1, 0), 0);
-  EXPECT_EQ(PartyInfo->ItemCount(kDagger), 2);
+  EXPECT_EQ(Party().ItemCount(kDagger), 2);
 
   // Equipping an item the database lacks, or item 0, raises "Invalid Item".
   for (int32_t missing : {0, 40}) {
-    Interpreter->Start(0, Script({equip(1, missing)}));
-    EXPECT_THROW(Interpreter->Update(), ELookupError) << missing;
+    interpreter_.Start(0, Script({equip(1, missing)}));
+    EXPECT_THROW(interpreter_.Update(), ELookupError) << missing;
   }
 }
 
@@ -222,19 +211,19 @@ TEST_F(PartyCommands, DamageByFormula) {
   ASSERT_GE(full, 200);
   // Base 100, defense weight 100: 100 - 100 * 200 / 400 = 50.
   Run({{10500, 0, {1, 1, 100, 100, 0, 0, 1, 20}}});
-  EXPECT_EQ(GameSystem->Variable(20), 50);
+  EXPECT_EQ(system_.Variable(20), 50);
   EXPECT_EQ(ayla.HP, full - 50);
   // Defense above the base: no damage, never healing.
   Run({{10500, 0, {1, 1, 10, 100, 0, 0, 1, 20}}});
-  EXPECT_EQ(GameSystem->Variable(20), 0);
+  EXPECT_EQ(system_.Variable(20), 0);
   EXPECT_EQ(ayla.HP, full - 50);
   // Variance 5: c = 25, 50 + 0..25 - 12 lies in 38..63, and both ends are met.
   int32_t low = 1000, high = -1000;
   for (uint64_t seed = 0; seed < 400; ++seed) {
-    SeedRandom(seed);
+    game_.Random.Seed(seed);
     ayla.RecoverAll();
     Run({{10500, 0, {1, 1, 100, 100, 0, 5, 1, 20}}});
-    int32_t damage = GameSystem->Variable(20);
+    int32_t damage = system_.Variable(20);
     EXPECT_EQ(ayla.HP, full - damage);
     low = std::min(low, damage);
     high = std::max(high, damage);
@@ -269,9 +258,9 @@ TEST_F(PartyCommands, HPLossKillsOnlyWhenAllowed) {
 TEST_F(PartyCommands, LevelsExperienceAndTheirMessages) {
   Join({1});
   // One line at a time: the interpreter's own update would show the pool at once.
-  auto runLines = [](std::initializer_list<TLine> lines) {
-    Interpreter->Start(0, Script(lines));
-    while (Interpreter->IsRunning()) Interpreter->ExecuteLine();
+  auto runLines = [this](std::initializer_list<TLine> lines) {
+    interpreter_.Start(0, Script(lines));
+    while (interpreter_.IsRunning()) interpreter_.ExecuteLine();
   };
   runLines({{10420, 0, {1, 1, 0, 0, 4, 1}}});
   EXPECT_EQ(Actor(1).Level, 5);
@@ -302,8 +291,8 @@ TEST_F(PartyCommands, NamesTitlesAndLooksOfActors) {
   // The database's own name clears the override.
   Run({{10610, 0, {1}, "Ayla"}});
   EXPECT_EQ(Actor(1).Name, TQelgPlayerItem::kNoOverride);
-  Interpreter->Start(0, Script({{10610, 0, {9}, "Nobody"}}));
-  EXPECT_THROW(Interpreter->Update(), ELookupError);
+  interpreter_.Start(0, Script({{10610, 0, {9}, "Nobody"}}));
+  EXPECT_THROW(interpreter_.Update(), ELookupError);
 }
 
 }  // namespace

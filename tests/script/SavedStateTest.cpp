@@ -1,6 +1,7 @@
 // The interpreters' saved state: frames, branch results and waits through the chunk table, the key variable's full id, the save-counter rules, and branch targets of ended frames.
 #include "ScriptFixture.h"
 #include "data/CatalogJson.h"
+#include "data/Errors.h"
 #include "data/Stream.h"
 
 namespace kelvast::test {
@@ -16,17 +17,18 @@ std::vector<uint8_t> Encode(TCatalog& list) {
 
 TEST_F(SavedState, InterpreterRoundTripsThroughItsChunkTable) {
   AddCommonEvent(1, 0, Script({{11610, 0, {300, 1, 1, 1, 1}}, AddConst(1, 1)}));
-  host_.Events[6].Started = true;
-  host_.Events[6].ByKey = true;
-  host_.Events[6].Script = Script({IfSwitch(1, false), IfSwitch(2, true, 1), Else(1), {12330, 2, {0, 1}},
-                                   EndBlock(1), AddConst(2, 1)});
+  const TQelEventScriptList script = Script({IfSwitch(1, false), IfSwitch(2, true, 1), Else(1), {12330, 2, {0, 1}},
+                                             EndBlock(1), AddConst(2, 1)});
+  AddEvent(6, 3, 3, script);
+  Enter(3, 4);
+  StartEvent(6, true);
   Frame();
   ASSERT_EQ(interpreter_.Frames.Count(), 2);
   ASSERT_TRUE(interpreter_.WaitingKey);
   interpreter_.WaitFrames = 12;
 
   auto bytes = interpreter_.Encode();
-  TQelgScripter loaded;
+  TQelgScripter loaded(game_.Scripts());
   TByteReader reader(bytes);
   loaded.ReadFromStream(reader);
   EXPECT_EQ(loaded.Encode(), bytes);
@@ -37,15 +39,15 @@ TEST_F(SavedState, InterpreterRoundTripsThroughItsChunkTable) {
   EXPECT_TRUE(bottom.StartedByKey);
   EXPECT_EQ(bottom.LineIndex, 4);
   EXPECT_EQ(bottom.BranchResults, (std::vector<uint8_t>{0, 1}));
-  EXPECT_EQ(bottom.Script, host_.Events[6].Script);
-  EXPECT_EQ(loaded.Frames.Items(1)->Script, DataBase().CommonEvents.FindById(1)->Script);
+  EXPECT_EQ(bottom.Script, script);
+  EXPECT_EQ(loaded.Frames.Items(1)->Script, game_.DataBase.CommonEvents.FindById(1)->Script);
   EXPECT_TRUE(loaded.WaitingKey);
   EXPECT_TRUE(loaded.KeyDirections && loaded.KeyDecision && loaded.KeyCancel);
   EXPECT_EQ(loaded.KeyVariable, 300) << "the whole id survives in its own chunk";
   EXPECT_EQ(loaded.WaitFrames, 12);
 
   // The JSON form carries the same state.
-  TQelgScripter fromJson;
+  TQelgScripter fromJson(game_.Scripts());
   RecordFromJson(fromJson, RecordToJson(interpreter_));
   EXPECT_EQ(fromJson.Encode(), bytes);
 
@@ -71,7 +73,7 @@ TEST_F(SavedState, OlderSavesKeepOnlyTheKeyVariablesLowByte) {
   writer.WriteCompressed(1);
   writer.WriteByte(300 & 0xFF);
   writer.WriteCompressed(0);
-  TQelgScripter loaded;
+  TQelgScripter loaded(game_.Scripts());
   TByteReader reader(writer.Bytes());
   loaded.ReadFromStream(reader);
   EXPECT_TRUE(loaded.WaitingKey);
@@ -81,8 +83,10 @@ TEST_F(SavedState, OlderSavesKeepOnlyTheKeyVariablesLowByte) {
 TEST_F(SavedState, FramesOfAnEditedMapAreNotTaken) {
   interpreter_.Start(3, Script({AddConst(1, 1)}));
   auto bytes = interpreter_.Encode();
-  host_.MapUnchanged = false;
-  TQelgScripter loaded;
+  // The map file was saved again since the game was.
+  map_.CountSave();
+  ASSERT_FALSE(game_.Scripts().MapUnchangedSinceSave());
+  TQelgScripter loaded(game_.Scripts());
   loaded.WaitFrames = 9;
   TByteReader reader(bytes);
   loaded.ReadFromStream(reader);
@@ -151,7 +155,7 @@ TEST_F(SavedState, CommonEventStatesFollowTheDatabase) {
   ASSERT_TRUE(commonEvents_.Items(0)->Interpreter.IsRunning());
   auto bytes = Encode(commonEvents_);
 
-  TQelgCommonEvent loaded;
+  TQelgCommonEvent loaded(game_.Scripts());
   TByteReader reader(bytes);
   loaded.ReadFromStream(reader);
   ASSERT_EQ(loaded.Count(), 2);
@@ -160,15 +164,18 @@ TEST_F(SavedState, CommonEventStatesFollowTheDatabase) {
 
   // The database was saved since: fresh states, also for a common event added since.
   AddCommonEvent(3, 0, Script({}));
-  host_.DatabaseUnchanged = false;
+  ++game_.DataBase.System.SaveCount;
+  ASSERT_FALSE(game_.Scripts().DatabaseUnchangedSinceSave());
   TByteReader again(bytes);
   loaded.ReadFromStream(again);
   ASSERT_EQ(loaded.Count(), 3);
   EXPECT_FALSE(loaded.Items(0)->Interpreter.IsRunning());
   EXPECT_EQ(loaded.Items(2)->Id, 3);
 
-  // An unchanged database but a save that lacks a newer common event.
-  host_.DatabaseUnchanged = true;
+  // An unchanged database (the game was saved with it as it is now) but a save
+  // that lacks a newer common event.
+  party_.DataBaseSaveCount = game_.DataBase.System.SaveCount;
+  ASSERT_TRUE(game_.Scripts().DatabaseUnchangedSinceSave());
   TByteReader third(bytes);
   loaded.ReadFromStream(third);
   ASSERT_EQ(loaded.Count(), 3);

@@ -1,13 +1,12 @@
 // Scene commands: battles and shops passed over leave a result their branch lines can trust; the inn's
-// question through the game's host and the real message window; game over and the return to the title.
+// question through the message window; game over and the return to the title.
+#include "MediaFolder.h"
 #include "ScriptFixture.h"
-#include "../windows/WindowFixtures.h"
-#include "battle/LGD_PartyInfo.h"
-#include "graphics/GameWindows.h"
+#include "data/LD_System.h"
+#include "platform/audio/Sonell.h"
 #include "script/LGD_ScripterCommands.h"
-#include "script/LGD_ScripterGameHost.h"
-#include "shell/LGD_SaveData.h"
-#include "shell/MessageWindow.h"
+#include "state/LGD_PartyInfo.h"
+#include "windows/MessageWindow.h"
 
 namespace kelvast::test {
 namespace {
@@ -64,8 +63,8 @@ TEST_F(SceneCommands, APassedOverBattleRunsNoBranchAndAPassedOverShopTheNoDealBr
     }
   }
   // Still passed over, and said so.
-  EXPECT_GT(NotYetHandledCount(10710), 0);
-  EXPECT_GT(NotYetHandledCount(10720), 0);
+  EXPECT_GT(game_.Scripts().PassedOverCount(10710), 0);
+  EXPECT_GT(game_.Scripts().PassedOverCount(10720), 0);
 }
 
 TEST_F(SceneCommands, APassedOverBlockGrowsTheResultsToItsDepth) {
@@ -79,88 +78,83 @@ TEST_F(SceneCommands, APassedOverBlockGrowsTheResultsToItsDepth) {
 }
 
 // The game over and the return to the title wait for the window, then hand over.
-class SceneHost : public TTestHost {
- public:
-  std::vector<std::string> SceneCalls;
-  void FadeOutScene(double step) override { SceneCalls.push_back("fade " + std::to_string(static_cast<int>(step))); }
-  void ReturnToTitle() override { SceneCalls.push_back("title"); }
-};
-
 class HandOver : public ScriptTest {
  protected:
-  void SetUp() override {
-    ScriptTest::SetUp();
-    SetScripterHost(&sceneHost_);
-  }
   void Step() {
-    sceneHost_.StepWindow();
+    window_.Update();
     interpreter_.Update();
   }
-  SceneHost sceneHost_;
+  TRecordingScenes& scenes_ = game_.Scenes;
 };
 
 TEST_F(HandOver, GameOverWaitsForTheWindowThenFadesWithItsMusicAndEndsTheField) {
-  DataBase().System.GameOverMusic.FileName = "Requiem";
+  game_.DataBase.System.GameOverMusic.FileName = "Requiem";
   interpreter_.Start(0, Script({AddConst(1, 1), {12420, 0}, AddConst(2, 1)}));
   // A message closing: the lines before run, the game over waits until it is gone.
-  sceneHost_.Created = true;
-  sceneHost_.ClosePhase = 1;
+  window_.Begin();
+  window_.Close();
   Step();
   EXPECT_EQ(Var(1), 1);
   EXPECT_EQ(system_.Scene, 0) << "the line waits while the window is up";
   for (int i = 0; i < 12 && system_.Scene == 0; ++i) Step();
   EXPECT_EQ(system_.Scene, 7);
   EXPECT_EQ(system_.CurrentMusic.FileName, "Requiem");
-  EXPECT_EQ(sceneHost_.SceneCalls, std::vector<std::string>{"fade 3"});
+  EXPECT_EQ(scenes_.Fades, std::vector<double>{3});
+  EXPECT_EQ(scenes_.TitleReturns, 0);
   EXPECT_EQ(Var(2), 0) << "the interpreter stopped as the scene changed";
 }
 
 TEST_F(HandOver, ReturnToTitleWaitsForTheWindowThenStartsTheGameOver) {
   interpreter_.Start(0, Script({{12510, 0}}));
-  sceneHost_.Created = true;
+  window_.Begin();
   Step();
-  EXPECT_TRUE(sceneHost_.SceneCalls.empty());
-  sceneHost_.CloseMessage();
-  for (int i = 0; i < 12 && sceneHost_.SceneCalls.empty(); ++i) Step();
-  EXPECT_EQ(sceneHost_.SceneCalls, std::vector<std::string>{"title"});
+  EXPECT_EQ(scenes_.TitleReturns, 0);
+  game_.Scripts().CloseMessage();
+  for (int i = 0; i < 12 && scenes_.TitleReturns == 0; ++i) Step();
+  EXPECT_EQ(scenes_.TitleReturns, 1);
+  EXPECT_TRUE(scenes_.Fades.empty());
 }
 
-// ---- The inn through the game's host and the real window ----
+// ---- The inn through the message window ----
 
-class InnCommand : public ::testing::Test {
+// The game's window sounds are real: a project of the test's own holds the
+// buzzer, the other window sounds are off, and the audio engine renders
+// offline, so every buzzer played is an effect still sounding (its clock never
+// advances here).
+class TBuzzerProject {
  protected:
-  void SetUp() override {
-    DataBase().Reset();
-    DataBase().Actors.Obtain(1).Name = "Ayla";
-    TQelVocabulary& words = DataBase().Vocabulary;
+  TBuzzerProject() { media_.WriteWave("Sound", "Buzzer"); }
+  TMediaFolder media_;
+};
+
+class InnCommand : protected TBuzzerProject, public ScriptTest {
+ protected:
+  InnCommand() : ScriptTest(media_.Folder()) {}
+
+  void FillDataBase(TQelDataBase& db) override {
+    db.Actors.Obtain(1).Name = "Ayla";
+    TQelVocabulary& words = db.Vocabulary;
     words.Currency = "G";
     words.Inns[0] = {"A room is ", " a night.", "Will you stay?", "Stay", "Leave"};
     words.Inns[1] = {"Rest for ", ".", "", "Rest", "No"};
-    save_ = std::make_unique<TQelgSaveData>();
-    save_->Reset();
-    MakeCodedSkin(skin_);
-    skin_.SetFont(&font_);
-    environment_ = {&skin_, &input_.Repeat, &screen_, &sounds_};
-    Input = &input_;
-    window_ = std::make_unique<TQelMessageWindow>(environment_);
-    window_->Party.LeaderActorId = [] { return 1; };
-    window_->Party.Gold = [] { return PartyInfo->Gold; };
-    MessageWindow = window_.get();
-    SetScripterHost(&GameScripterHost());
+    for (TQelSound* sound : {&db.System.CursorSound, &db.System.DecisionSound, &db.System.CancelSound})
+      sound->FileName = kSilentFileName;
+    db.System.BuzzerSound.FileName = "Buzzer";
+    db.System.BuzzerSound.Volume = 100;
+    db.System.BuzzerSound.Tempo = 100;
+    db.System.BuzzerSound.Balance = 50;
   }
-  void TearDown() override {
-    SetScripterHost(nullptr);
-    MessageWindow = nullptr;
-    Input = nullptr;
-    window_.reset();
-    save_.reset();
-    DataBase().Reset();
+  void SetUp() override {
+    ScriptTest::SetUp();
+    game_.Audio.Configure({.Output = EAudioOutput::Offline});
+    game_.Audio.Create();
+    game_.Audio.InitWave();
   }
 
   // Inn of text set `set` and `price`; the stay branch sets switch 1, the
   // decline branch switch 2, and the line after the block switch 3.
   void StartInn(int32_t set, int32_t price) {
-    Interpreter->Start(0, Script({{10730, 0, {set, price}},
+    interpreter_.Start(0, Script({{10730, 0, {set, price}},
                                   {20730, 0},
                                   SwitchOn(1, 1),
                                   {20731, 0},
@@ -171,11 +165,11 @@ class InnCommand : public ::testing::Test {
   void Step(uint16_t buttons = 0) {
     input_.SetScriptedButtons(buttons);
     input_.Update();
-    window_->Update();
-    Interpreter->Update();
+    window_.Update();
+    interpreter_.Update();
   }
   void UntilAsking() {
-    auto asking = [this] { return window_->IsCreated() && window_->Active && window_->AllTyped() && window_->Wait == 0; };
+    auto asking = [this] { return window_.IsCreated() && window_.Active && window_.AllTyped() && window_.Wait == 0; };
     for (int i = 0; i < 200 && !asking(); ++i) Step();
     ASSERT_TRUE(asking()) << "the inn never asked";
   }
@@ -186,16 +180,9 @@ class InnCommand : public ::testing::Test {
   void Settle() {
     for (int i = 0; i < 30; ++i) Step();
   }
-  bool Sw(int32_t id) const { return GameSystem->Switch(id) != 0; }
-
-  std::unique_ptr<TQelgSaveData> save_;
-  TMultiInput input_;
-  TBlockFont font_;
-  TQelSystemGraphic skin_{&font_};
-  TGlimraBoard screen_{320, 240};
-  TCountingSounds sounds_;
-  TWindowEnvironment environment_;
-  std::unique_ptr<TQelMessageWindow> window_;
+  // Buzzers played since the sounds were last stopped.
+  int Buzzers() { return game_.Audio.EffectsPlaying(); }
+  TQelgPartyInfo& Party() { return game_.State().Party; }
 };
 
 TEST_F(InnCommand, TheQuestionShowsGreetingPriceAndGoldWithTheStayGreyedWhileThePartyCannotPay) {
@@ -216,16 +203,16 @@ TEST_F(InnCommand, TheQuestionShowsGreetingPriceAndGoldWithTheStayGreyedWhileThe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window_->Release();
-    PartyInfo->Gold = c.gold;
+    window_.Release();
+    Party().Gold = c.gold;
     StartInn(c.set, c.price);
     UntilAsking();
-    EXPECT_EQ(window_->Lines, c.lines);
-    EXPECT_TRUE(window_->GoldWindow.IsCreated()) << "the gold window shows";
-    EXPECT_EQ(window_->CancelValue, 2) << "cancel answers the second choice";
-    EXPECT_TRUE(window_->InnCheck);
-    EXPECT_EQ(window_->InnPrice, c.price);
-    EXPECT_EQ(GameSystem->MessageActive, 1);
+    EXPECT_EQ(window_.Lines, c.lines);
+    EXPECT_TRUE(window_.GoldWindow.IsCreated()) << "the gold window shows";
+    EXPECT_EQ(window_.CancelValue, 2) << "cancel answers the second choice";
+    EXPECT_TRUE(window_.InnCheck);
+    EXPECT_EQ(window_.InnPrice, c.price);
+    EXPECT_EQ(system_.MessageActive, 1);
   }
 }
 
@@ -248,61 +235,61 @@ TEST_F(InnCommand, TheAnswerPaysOrNotAndPicksTheBranch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GameSystem->Reset();
-    window_->Release();
-    sounds_ = TCountingSounds();
-    PartyInfo->Gold = c.gold;
+    system_.Reset();
+    window_.Release();
+    game_.Audio.StopSound();
+    Party().Gold = c.gold;
     StartInn(0, c.price);
     UntilAsking();
     for (uint16_t key : c.keys) Press(key);
     Settle();
-    EXPECT_FALSE(window_->IsCreated());
-    EXPECT_FALSE(Interpreter->IsRunning());
-    EXPECT_EQ(PartyInfo->Gold, c.goldAfter);
+    EXPECT_FALSE(window_.IsCreated());
+    EXPECT_FALSE(interpreter_.IsRunning());
+    EXPECT_EQ(Party().Gold, c.goldAfter);
     EXPECT_EQ(Sw(1), c.stay);
     EXPECT_EQ(Sw(2), !c.stay);
     EXPECT_TRUE(Sw(3));
-    EXPECT_EQ(sounds_.Buzzer, c.buzzers);
-    EXPECT_FALSE(window_->InnCheck) << "the follow-up cleared the check";
+    EXPECT_EQ(Buzzers(), c.buzzers);
+    EXPECT_FALSE(window_.InnCheck) << "the follow-up cleared the check";
   }
 }
 
 TEST_F(InnCommand, ABuzzedStayKeepsTheQuestionUpAndTheScriptWaiting) {
-  PartyInfo->Gold = 5;
+  Party().Gold = 5;
   StartInn(0, 10);
   UntilAsking();
   Press(kButtonDecision);
   Settle();
-  EXPECT_EQ(sounds_.Buzzer, 1);
-  EXPECT_TRUE(window_->IsCreated() && window_->Active);
-  EXPECT_EQ(window_->ClosePhase, 0);
-  EXPECT_TRUE(Interpreter->IsRunning());
+  EXPECT_EQ(Buzzers(), 1);
+  EXPECT_TRUE(window_.IsCreated() && window_.Active);
+  EXPECT_EQ(window_.ClosePhase, 0);
+  EXPECT_TRUE(interpreter_.IsRunning());
   EXPECT_FALSE(Sw(1) || Sw(2) || Sw(3));
-  EXPECT_EQ(PartyInfo->Gold, 5);
+  EXPECT_EQ(Party().Gold, 5);
 }
 
 TEST_F(InnCommand, AFreeStayAsksNothingAndRunsTheStayBranch) {
-  PartyInfo->Gold = 0;
+  Party().Gold = 0;
   StartInn(0, 0);
   Step();
-  EXPECT_FALSE(window_->IsCreated()) << "no window opened";
-  EXPECT_FALSE(Interpreter->IsRunning());
+  EXPECT_FALSE(window_.IsCreated()) << "no window opened";
+  EXPECT_FALSE(interpreter_.IsRunning());
   EXPECT_TRUE(Sw(1));
   EXPECT_FALSE(Sw(2));
   EXPECT_TRUE(Sw(3));
-  EXPECT_EQ(PartyInfo->Gold, 0);
-  EXPECT_FALSE(window_->InnCheck);
+  EXPECT_EQ(Party().Gold, 0);
+  EXPECT_FALSE(window_.InnCheck);
 }
 
 TEST_F(InnCommand, AQuestionClosedWithoutAnAnswerTakesNoGoldAndDeclines) {
-  PartyInfo->Gold = 30;
+  Party().Gold = 30;
   // A stale "stay" byte at the inn's depth must not be taken for an answer.
   StartInn(0, 10);
-  Interpreter->TopFrame()->BranchResult(0) = 0;
+  interpreter_.TopFrame()->BranchResult(0) = 0;
   UntilAsking();
-  window_->Close();  // as the end-event key closes it
+  window_.Close();  // as the end-event key closes it
   Settle();
-  EXPECT_EQ(PartyInfo->Gold, 30);
+  EXPECT_EQ(Party().Gold, 30);
   EXPECT_FALSE(Sw(1));
   EXPECT_TRUE(Sw(2));
 }

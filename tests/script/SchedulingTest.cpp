@@ -1,5 +1,6 @@
 // Scheduling of the interpreters: lines per frame, autostart and started events, parallel scripts, message waits, the pool, F10 and re-entry.
 #include "ScriptFixture.h"
+#include "data/Errors.h"
 #include "platform/KeyCodes.h"
 #include "platform/PlatformEvents.h"
 #include "script/LGD_ScripterCommands.h"
@@ -24,7 +25,7 @@ TEST_F(Scheduling, AnAutostartLoopRunsTenThousandLinesPerFrame) {
     line.Params = {0, 2, 0, 1, 0, 1};
   }
   adds.Add();
-  DataBase().CommonEvents.Obtain(1).Trigger = 0;
+  game_.DataBase.CommonEvents.Obtain(1).Trigger = 0;
   interpreter_.Start(0, adds);
   Frame();
   EXPECT_EQ(Var(2), TQelgBaseScripter::kMaxLinesPerFrame);
@@ -51,23 +52,26 @@ TEST_F(Scheduling, StartedEventAndAutostartCommonEventOfOneFrame) {
   // Both frames are pushed; the event's is on top and runs first.
   AddCommonEvent(1, 3, Script({SetVar(1, 1, 0, 1), SetVar(2, 0, 1, 1)}), 9);
   system_.SetSwitch(9, 1);
-  host_.Events[4].Started = true;
-  host_.Events[4].Busy = true;
-  host_.Events[4].Script = Script({SetVar(1, 0, 0, 10), {10210, 0, {0, 9, 0, 1}}});
+  AddEvent(4, 3, 3, Script({SetVar(1, 0, 0, 10), {10210, 0, {0, 9, 0, 1}}}));
+  Enter(3, 4);
+  StartEvent(4);
+  ASSERT_TRUE(Event(4).Busy);
   Frame();
   EXPECT_EQ(Var(2), 11) << "the event set 10, then the common event added 1";
-  EXPECT_EQ(host_.Events[4].Ends, 1) << "the event's script ended above a common event's frame";
-  EXPECT_FALSE(host_.Events[4].Busy);
+  EXPECT_FALSE(Event(4).Busy) << "the event's script ended above a common event's frame";
   EXPECT_FALSE(interpreter_.IsRunning());
 }
 
 TEST_F(Scheduling, ErasedStartedEventIsNotTakenUp) {
-  host_.Events[2].Started = true;
-  host_.Events[2].Active = false;
-  host_.Events[2].Script = Script({AddConst(1, 1)});
+  AddEvent(2, 3, 3, Script({AddConst(1, 1)}));
+  Enter(3, 4);
+  // Started, then erased in the same step before the map interpreter took it up.
+  StartEvent(2);
+  game_.Scripts().EraseEvent(2);
+  ASSERT_TRUE(Event(2).Started);
   Frame();
   EXPECT_EQ(Var(1), 0);
-  EXPECT_FALSE(host_.Events[2].Started);
+  EXPECT_FALSE(Event(2).Started);
 }
 
 TEST_F(Scheduling, ParallelScriptRunsOncePerFrame) {
@@ -89,13 +93,13 @@ TEST_F(Scheduling, ParallelScriptRunsOncePerFrame) {
 }
 
 TEST_F(Scheduling, ParallelScriptWaitsForItsMessage) {
-  TQelgRegularScripter parallel;
+  TQelgRegularScripter parallel(game_.Scripts());
   parallel.Start(0, Script({AddConst(1, 1)}));
   parallel.WaitingMessage = 1;
-  host_.Created = true;
+  window_.Begin();
   parallel.Update();
   EXPECT_EQ(Var(1), 0);
-  host_.Created = false;
+  window_.Release();
   parallel.Update();
   EXPECT_EQ(Var(1), 1);
   EXPECT_FALSE(parallel.WaitingMessage);
@@ -103,73 +107,94 @@ TEST_F(Scheduling, ParallelScriptWaitsForItsMessage) {
 
 TEST_F(Scheduling, TheMapInterpreterWaitsWhileTheWindowIsUpAndGoesOnOnceItCloses) {
   // A pool message is up; the switch line after it runs in the frame the window starts closing.
-  host_.Pool = {"Hello", "world"};
+  pool_.Add("Hello");
+  pool_.Add("world");
   interpreter_.Start(0, Script({SwitchOn(1)}));
   Frame();
-  EXPECT_TRUE(host_.Created);
-  EXPECT_EQ(host_.Lines, (std::vector<std::string>{"Hello", "world"}));
+  EXPECT_TRUE(window_.IsCreated());
+  EXPECT_EQ(window_.Lines, (std::vector<std::string>{"Hello", "world"}));
   EXPECT_TRUE(interpreter_.WaitingMessage);
   Frames(5);
   EXPECT_FALSE(Sw(1));
   // The field frame runs the window's update (the decision key starts its
   // closing) before the map interpreter.
-  host_.CloseMessage();
+  game_.Scripts().CloseMessage();
   interpreter_.Update();
   EXPECT_TRUE(Sw(1));
 }
 
 TEST_F(Scheduling, PoolMessagesArePagedByEmptyStrings) {
-  host_.Pool = {"", "a", "b", "", "c", "d", "e", "f", "g"};
+  for (const char* line : {"", "a", "b", "", "c", "d", "e", "f", "g"}) pool_.Add(line);
   Frame();
-  EXPECT_EQ(host_.Lines, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(host_.Pool.size(), 5u) << "the page's empty string is dropped";
+  EXPECT_EQ(window_.Lines, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(pool_.Count(), 5) << "the page's empty string is dropped";
   Frame();
-  EXPECT_EQ(host_.Lines, (std::vector<std::string>{"a", "b"})) << "waits while the window is open";
-  host_.CloseMessage();
+  EXPECT_EQ(window_.Lines, (std::vector<std::string>{"a", "b"})) << "waits while the window is open";
+  game_.Scripts().CloseMessage();
   Frame();  // closing phase 2: still waiting
-  EXPECT_EQ(host_.Lines.size(), 2u);
-  host_.ClosePhase = 0;
-  host_.Created = false;
+  EXPECT_EQ(window_.ClosePhase, 2);
+  EXPECT_EQ(window_.Lines.size(), 2u);
+  CloseWindowFully();
   Frame();
-  EXPECT_EQ(host_.Lines, (std::vector<std::string>{"c", "d", "e", "f"}));
-  EXPECT_EQ(host_.Pool.size(), 1u);
+  EXPECT_EQ(window_.Lines, (std::vector<std::string>{"c", "d", "e", "f"}));
+  EXPECT_EQ(pool_.Count(), 1);
   // Only empty strings left: the window opened for them closes again.
-  host_.Created = false;
-  host_.Pool = {"", ""};
-  int closes = host_.Closes;
+  window_.Release();
+  pool_.Clear();
+  pool_.Add("");
+  pool_.Add("");
   Frame();
-  EXPECT_EQ(host_.Closes, closes + 1);
+  EXPECT_TRUE(window_.IsCreated());
+  EXPECT_EQ(window_.ClosePhase, 1) << "closing";
+  EXPECT_TRUE(window_.Lines.empty());
+  EXPECT_EQ(pool_.Count(), 0);
 }
 
 TEST_F(Scheduling, MessageCommandsWaitForTheWindowUnlessItIsClosingAndWasOpen) {
   // The map interpreter stops anyway while the window is up and not closing; a
   // parallel interpreter reaches the line and the line itself waits.
-  TQelgRegularScripter parallel;
+  TQelgRegularScripter parallel(game_.Scripts());
   parallel.Start(0, Script({{10120, 0, {0, 2, 1, 0}}, AddConst(1, 1)}));
-  host_.Created = true;
-  host_.ClosePhase = 3;
-  host_.WasOpen = false;
+  // A window begun outside the field was never open there; it is closing.
+  system_.ChangeScene(TSceneId::Menu);
+  window_.Begin();
+  system_.ChangeScene(TSceneId::Field);
+  window_.Close();
+  window_.Update();
+  window_.Update();
+  ASSERT_EQ(window_.ClosePhase, 3);
+  ASSERT_FALSE(window_.WasOpen);
   parallel.Update();
   EXPECT_EQ(parallel.TopFrame()->LineIndex, 0);
-  host_.WasOpen = true;
+  // The same closing window, begun on the field.
+  window_.Release();
+  window_.Begin();
+  window_.Close();
+  window_.Update();
+  window_.Update();
+  ASSERT_EQ(window_.ClosePhase, 3);
+  ASSERT_TRUE(window_.WasOpen);
   parallel.Update();
   EXPECT_EQ(Var(1), 1) << "a closing window that was open is reused";
   // Scene commands wait for the window to be gone.
   parallel.Start(0, Script({{11010, 0, {}}, AddConst(2, 1)}));
   parallel.Update();
   EXPECT_EQ(Var(2), 0);
-  host_.Created = false;
+  CloseWindowFully();
   parallel.Update();
   EXPECT_EQ(Var(2), 1);
 }
 
 TEST_F(Scheduling, WaitingMovesHoldsTheScript) {
+  AddEvent(1, 3, 3);
+  Enter(10, 10);
+  // Event 1 walks a route of four steps down; it has not finished once.
+  Event(1).StartForcedRoute(std::vector<uint8_t>{2, 2, 2, 2}, 8, false, false);
   interpreter_.Start(0, Script({AddConst(1, 1)}));
   interpreter_.WaitingMoves = 1;
-  host_.RoutesRunning = true;
   Frames(3);
   EXPECT_EQ(Var(1), 0);
-  host_.RoutesRunning = false;
+  Event(1).EndForcedRoute();
   Frame();
   EXPECT_EQ(Var(1), 1);
 }
@@ -179,7 +204,7 @@ TEST_F(Scheduling, F10InTestPlayEndsOneFramePerFrame) {
   interpreter_.Start(0, Script({{12330, 0, {0, 1}}, AddConst(1, 1)}));
   Frame();
   ASSERT_EQ(interpreter_.Frames.Count(), 2);
-  TestPlayMode = true;
+  game_.Flags.TestPlayMode = true;
   input_.KeyChanged(TKeyEvent{kKeyF10, true});
   Frame();
   EXPECT_EQ(interpreter_.Frames.Count(), 1);
@@ -191,25 +216,33 @@ TEST_F(Scheduling, F10InTestPlayEndsOneFramePerFrame) {
 
 TEST_F(Scheduling, AnUpdateFromInsideACommandDoesNotReenter) {
   // A scene step run from inside a command (a game-over check) updates the map again.
-  struct TReentry : TTestHost {
+  struct TReentry final : TScriptScenes {
     TQelgScripter* Scripter = nullptr;
     int Calls = 0;
-    void RefreshAll() override {
+    void CheckGameOver() override {
       ++Calls;
       Scripter->Update();
     }
-  } host;
-  host.Scripter = &interpreter_;
-  SetScripterHost(&host);
-  interpreter_.Start(0, Script({AddConst(1, 1), AddConst(1, 1)}));
+    void EraseScreen(int32_t) override {}
+    void ShowScreen(int32_t) override {}
+    void RequestTeleport(int32_t, int32_t, int32_t) override {}
+    void ProcessTeleport() override {}
+    void FadeOutScene(double) override {}
+    void InnRest() override {}
+    void ReturnToTitle() override {}
+  } scenes;
+  scenes.Scripter = &interpreter_;
+  game_.Game.Connect(game_.View, scenes);
+  // Each full recovery of the (empty) party ends in the field's game-over check.
+  interpreter_.Start(0, Script({AddConst(1, 1), {10490, 0, {0, 0}}, AddConst(1, 1), {10490, 0, {0, 0}}}));
   interpreter_.Update();
   EXPECT_EQ(Var(1), 2);
-  EXPECT_EQ(host.Calls, 2);
-  SetScripterHost(&host_);
+  EXPECT_EQ(scenes.Calls, 2);
+  game_.Game.Connect(game_.View, game_.Scenes);
 }
 
 TEST_F(Scheduling, BattleInterpreterFlushesInputWhenAFrameEnds) {
-  TQelgBattleScripter battle;
+  TQelgBattleScripter& battle = game_.Scripts().BattleInterpreter;
   battle.PageRan[5] = true;
   battle.Reset();
   EXPECT_FALSE(battle.PageRan[5]);
@@ -235,14 +268,18 @@ TEST_F(Scheduling, EndOnEscapeEndsTheScriptWhenTheBattleWasEscaped) {
 }
 
 TEST_F(Scheduling, MapChangeDetachesSurvivingFramesFromTheirEvents) {
-  host_.Events[3].Started = true;
-  host_.Events[3].Script = Script({Wait(10), {12320, 0, {}}});
+  AddEvent(3, 3, 3, Script({Wait(10), {12320, 0, {}}}));
+  Enter(3, 4);
+  StartEvent(3);
   Frame();
-  interpreter_.DetachFromEvents();
-  commonEvents_.DetachFromEvents();
+  // The party goes to another map with an event 3 of its own, as the field's teleport does it.
+  Enter(3, 4, 2);
+  game_.Scripts().DetachFromEvents();
+  ASSERT_FALSE(Event(3).Busy);
+  Event(3).Busy = 1;  // as while a script of its own runs
   Frames(70);
-  EXPECT_TRUE(host_.Events[3].Active) << "event 3 of the new map is not the one that ran";
-  EXPECT_EQ(host_.Events[3].Ends, 0);
+  EXPECT_TRUE(Event(3).Active) << "event 3 of the new map is not the one that ran";
+  EXPECT_TRUE(Event(3).Busy) << "the old script's end is not the new event's";
 }
 
 TEST_F(Scheduling, EveryListedCommandCodeIsRecognised) {
@@ -262,11 +299,11 @@ TEST_F(Scheduling, EveryListedCommandCodeIsRecognised) {
 }
 
 TEST_F(Scheduling, CommandsNotBuiltYetArePassedOver) {
-  int32_t before = NotYetHandledCount(13210);
+  int32_t before = game_.Scripts().PassedOverCount(13210);
   interpreter_.Start(0, Script({{13210, 0, {}}, {99, 0, {}}, AddConst(1, 1)}));
   interpreter_.Update();
   EXPECT_EQ(Var(1), 1);
-  EXPECT_EQ(NotYetHandledCount(13210), before + 1);
+  EXPECT_EQ(game_.Scripts().PassedOverCount(13210), before + 1);
 }
 
 TEST_F(Scheduling, BlockBranchLinesRunOnlyTheirOwnBody) {

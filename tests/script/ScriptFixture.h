@@ -1,23 +1,27 @@
-// Test fixture of the interpreters: scripts built in code, a game system, input, and a host that stands in for the map, window and party.
+// Test fixture of the interpreters: scripts built in code, run by the interpreters of a game made in memory, over a small map whose events the tests add.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <algorithm>
 #include <initializer_list>
-#include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/DataBaseObj.h"
 #include "data/LD_Event.h"
+#include "data/LD_Map.h"
+#include "data/LD_MapTree.h"
+#include "graphics/GameFont.h"
 #include "platform/MultiInput.h"
+#include "script/LGD_CmnEvent.h"
 #include "script/LGD_Scripter.h"
-#include "script/LGD_ScripterHost.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "world/LGD_CmnEvent.h"
+#include "state/LGD_System.h"
+#include "support/TestGame.h"
+#include "world/LGD_Event.h"
+#include "world/World.h"
 
 namespace kelvast::test {
 
@@ -31,8 +35,8 @@ struct TLine {
   std::string Text;
 };
 
-// A script from lines; an end line (code 0) is added unless the last line is one.
-inline TQelEventScriptList Script(std::span<const TLine> lines) {
+// The lines as they stand, without an end line added.
+inline TQelEventScriptList RawScript(std::span<const TLine> lines) {
   TQelEventScriptList script;
   for (const TLine& l : lines) {
     TQelEventScriptLine& line = script.Add();
@@ -41,6 +45,12 @@ inline TQelEventScriptList Script(std::span<const TLine> lines) {
     line.Params = l.Params;
     line.Text = l.Text;
   }
+  return script;
+}
+
+// A script from lines; an end line (code 0) is added unless the last line is one.
+inline TQelEventScriptList Script(std::span<const TLine> lines) {
+  TQelEventScriptList script = RawScript(lines);
   if (script.Lines.empty() || script.Lines.back().Code != 0) script.Add();
   return script;
 }
@@ -63,169 +73,110 @@ inline TLine EndLoop(int32_t indent = 0) { return {22210, indent, {}}; }
 inline TLine Break(int32_t indent = 0) { return {12220, indent, {}}; }
 inline TLine Wait(int32_t tenths, int32_t indent = 0) { return {11410, indent, {tenths}}; }
 
-// A message window reduced to what the interpreters ask of it, and map events
-// and a party reduced to tables.
-class TTestHost : public TScripterHost {
+// Tile ids of the fixture's chipset: lower tile 5000 + i is chipset entry 18 + i,
+// upper tile 10000 + i is upper entry i.
+constexpr int32_t kGrass = 5000;        // passable everywhere
+constexpr int32_t kWater = 5001;        // boat and ship terrain, not walkable
+constexpr int32_t kRock = 5002;         // blocked
+constexpr int32_t kEmptyUpper = 10000;  // star, passable: the lower tile decides
+constexpr int32_t kTerrainWater = 2;
+
+// Every character is solid ink over its whole cell, so the message window can type without a font file.
+class TSolidFont final : public TGameFont {
  public:
-  // Window.
-  bool Created = false;
-  int32_t ClosePhase = 0;
-  bool WasOpen = false;
-  std::vector<std::string> Lines;
-  std::deque<std::string> Pool;
-  int32_t Closes = 0;
-  bool MessageCreated() override { return Created; }
-  int32_t MessageClosePhase() override { return ClosePhase; }
-  bool MessageWasOpen() override { return WasOpen; }
-  void MessageBegin() override {
-    Created = true;
-    ClosePhase = 0;
-    WasOpen = true;
-    Lines.clear();
+  TGlyphMask RenderCharacter(std::string_view character, int32_t) const override {
+    TGlyphMask mask;
+    mask.Width = character.size() >= 2 ? 12 : 6;
+    for (auto& row : mask.Rows) row = static_cast<uint16_t>((1u << mask.Width) - 1);
+    return mask;
   }
-  void MessageAddLine(const std::string& text) override {
-    if (Lines.size() < 4) Lines.push_back(text);
-  }
-  int32_t MessageLineCount() override { return static_cast<int32_t>(Lines.size()); }
-  void CloseMessage() override {
-    ++Closes;
-    if (Created && ClosePhase == 0) ClosePhase = 1;
-  }
-  int32_t PoolCount() override { return static_cast<int32_t>(Pool.size()); }
-  std::string PoolPop() override {
-    std::string text = Pool.front();
-    Pool.pop_front();
-    return text;
-  }
-  // The window's own frame: a closing squash of 8 steps, then it is gone.
-  void StepWindow() {
-    if (!Created || ClosePhase == 0) return;
-    if (++ClosePhase > 8) {
-      Created = false;
-      ClosePhase = 0;
-      WasOpen = false;
-    }
-  }
-
-  // Events: id -> state.
-  struct TEvent {
-    bool Started = false;
-    bool Active = true;
-    bool ByKey = false;
-    bool Busy = false;
-    int32_t Ends = 0;
-    TQelEventScriptList Script;
-    TScriptCharacter Character;
-  };
-  std::map<int32_t, TEvent> Events;
-  int32_t Refreshes = 0;
-  std::vector<int32_t> TakenOrder;
-  bool TakeStartedEvent(TStartedEvent& event) override {
-    for (auto& [id, e] : Events) {
-      if (!e.Started) continue;
-      e.Started = false;
-      event.EventId = id;
-      event.Active = e.Active;
-      event.StartedByKey = e.ByKey;
-      event.Script = &e.Script;
-      TakenOrder.push_back(id);
-      return true;
-    }
-    return false;
-  }
-  bool EventErased(int32_t id) override {
-    auto it = Events.find(id);
-    return it != Events.end() && !it->second.Active;
-  }
-  void EraseEvent(int32_t id) override {
-    if (auto it = Events.find(id); it != Events.end()) it->second.Active = false;
-  }
-  void EventScriptEnded(int32_t id) override {
-    if (auto it = Events.find(id); it != Events.end()) {
-      ++it->second.Ends;
-      it->second.Busy = false;
-    }
-  }
-  void RefreshAll() override { ++Refreshes; }
-
-  // Characters: the party is 10001.
-  TScriptCharacter Party;
-  TScriptCharacter CharacterFor(int32_t code, int32_t frameEventId) override {
-    if (code == 10001) return Party;
-    int32_t id = code == 10005 ? frameEventId : code;
-    auto it = Events.find(id);
-    if (it == Events.end()) return TScripterHost::CharacterFor(code, frameEventId);
-    return it->second.Character;
-  }
-  bool RoutesRunning = false;
-  bool ForcedRoutesRunning() override { return RoutesRunning; }
-  int32_t Vehicle = 0;
-  int32_t VehicleKind() override { return Vehicle; }
-  std::vector<std::string> Calls;
-  void LeaveVehicle() override { Calls.push_back("LeaveVehicle"); }
-  void SetPartyPosition(int32_t map, int32_t x, int32_t y) override {
-    Calls.push_back("SetPosition " + std::to_string(map) + " " + std::to_string(x) + " " + std::to_string(y));
-  }
-  void SetPartyDirection(int32_t direction) override { Calls.push_back("Direction " + std::to_string(direction)); }
-
-  // Party.
-  std::map<int32_t, int32_t> Items, Equipped;
-  std::map<std::pair<int32_t, TActorQuantity>, int32_t> ActorValues;
-  std::map<TPartyCounter, int32_t> Counters;
-  std::map<std::pair<int32_t, TMonsterQuantity>, int32_t> MonsterValues;
-  std::vector<int32_t> Members;
-  std::map<int32_t, std::string> Names;
-  int32_t TimerSet = -1;
-  bool TimerVisible = false, TimerInBattle = false, TimerStopped = false;
-  int32_t ItemCount(int32_t id) override { return Items[id]; }
-  int32_t EquippedCount(int32_t id) override { return Equipped[id]; }
-  bool HasItem(int32_t id) override { return Items[id] > 0 || Equipped[id] > 0; }
-  int32_t ActorValue(int32_t actor, TActorQuantity q) override { return ActorValues[{actor, q}]; }
-  bool IsMember(int32_t actor) override {
-    return std::find(Members.begin(), Members.end(), actor) != Members.end();
-  }
-  std::string ActorName(int32_t actor) override { return Names[actor]; }
-  int32_t PartyValue(TPartyCounter c) override { return Counters[c]; }
-  int32_t MonsterValue(int32_t index, TMonsterQuantity q) override { return MonsterValues[{index, q}]; }
-  void SetTimer(int32_t seconds) override { TimerSet = seconds; }
-  void StartTimer(bool visible, bool inBattle) override {
-    TimerVisible = visible;
-    TimerInBattle = inBattle;
-  }
-  void StopTimer() override { TimerStopped = true; }
-
-  bool MapUnchanged = true;
-  bool DatabaseUnchanged = true;
-  bool MapUnchangedSinceSave() override { return MapUnchanged; }
-  bool DatabaseUnchangedSinceSave() override { return DatabaseUnchanged; }
 };
 
-// Game system, database, input, host and the interpreters, wired as the game wires them.
+// A game made in memory over the database, map tree and map the tests fill:
+// chipset 1 of grass, water and rock, maps 1 to 3 in the tree that all load the
+// one grass map in memory, and one field frame as far as the interpreters go.
+// The party stands on no map until a test enters one.
 class ScriptTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DataBase().Reset();
-    GameSystem = &system_;
-    Input = &input_;
-    SetScripterHost(&host_);
-    Interpreter = &interpreter_;
-    CommonEvents = &commonEvents_;
-    commonEvents_.Reset();
-  }
-  void TearDown() override {
-    SetScripterHost(nullptr);
-    GameSystem = nullptr;
-    Input = nullptr;
-    Interpreter = nullptr;
-    CommonEvents = nullptr;
-    TestPlayMode = false;
-    DataBase().Reset();
+  explicit ScriptTest(const std::string& projectFolder = "")
+      : game_(projectFolder),
+        system_(game_.System()),
+        input_(game_.Input),
+        interpreter_(game_.Scripts().Interpreter),
+        commonEvents_(game_.Scripts().CommonEvents),
+        window_(game_.Game.MessageWindow),
+        pool_(game_.Game.MessagePool),
+        world_(game_.World()),
+        party_(world_.PartyCharacter),
+        map_(game_.MapData) {
+    game_.SystemGraphic.SetFont(&font_);
   }
 
-  // A database common event.
+  void SetUp() override {
+    TQelDataBase& db = game_.DataBase;
+    auto& chipSet = db.ChipSets.Obtain(1);
+    chipSet.LowerPassability[18 + 1] = 0;  // water
+    chipSet.TerrainIds[18 + 1] = kTerrainWater;
+    chipSet.LowerPassability[18 + 2] = 0;  // rock
+    db.Terrains.Obtain(1).Name = "Grass";
+    auto& water = db.Terrains.Obtain(kTerrainWater);
+    water.BoatPass = water.ShipPass = 1;
+    water.AirshipLand = 0;
+    game_.MapTree.Obtain(0);
+    for (int32_t id = 1; id <= 3; ++id) game_.MapTree.Obtain(id).EncounterSteps = 0;
+    BuildMap(20, 15);
+    FillDataBase(db);
+    game_.Game.Reset();
+    // Every map of the tree is the map in memory under its own id.
+    world_.Map.MapLoader = [this](int32_t id) { map_.Id = id; };
+  }
+
+  // The test's own database records, before the game follows the database.
+  virtual void FillDataBase(TQelDataBase& db) { (void)db; }
+
+  // A grass map with the empty upper tile everywhere and no events.
+  void BuildMap(int32_t width, int32_t height) {
+    map_.Reset();
+    map_.Width = width;
+    map_.Height = height;
+    map_.LowerLayer.Resize(width, height);
+    map_.UpperLayer.Resize(width, height);
+    std::fill(map_.LowerLayer.Tiles.begin(), map_.LowerLayer.Tiles.end(), kGrass);
+    std::fill(map_.UpperLayer.Tiles.begin(), map_.UpperLayer.Tiles.end(), kEmptyUpper);
+  }
+  void SetLower(int32_t x, int32_t y, int32_t tile) { map_.LowerLayer.SetTileAt(x, y, static_cast<uint16_t>(tile)); }
+
+  // A map event of the map file with one page on the hero's level; without a
+  // script of its own the page runs one line of no command. The map must be
+  // entered again for the world to take it up.
+  TQelEventPageItem& AddEvent(int32_t id, int32_t x, int32_t y, const TQelEventScriptList& script = Script({{10, 0}})) {
+    TQelEventItem& event = map_.Events.Obtain(id);
+    event.X = x;
+    event.Y = y;
+    TQelEventPageItem& page = event.Pages.Obtain(1);
+    page.Layer = 1;
+    page.Script = script;
+    return page;
+  }
+  // Puts the party on a map of the tree at a tile, setting the map up afresh.
+  void Enter(int32_t x, int32_t y, int32_t mapId = 1) {
+    party_.MapId = 0;
+    party_.SetPosition(mapId, x, y);
+  }
+  TQelgEventItem& Event(int32_t id) { return world_.Map.Events.ById(id); }
+  // The event starts as the action key (byKey) or a touch starts it; the map
+  // interpreter takes it up in its next update.
+  TQelgEventItem& StartEvent(int32_t id, bool byKey = false) {
+    TQelgEventItem& event = Event(id);
+    event.Start();
+    event.StartedByKey = byKey ? 1 : 0;
+    return event;
+  }
+
+  // A database common event; the game's states follow the database again.
   TQelCommonEventItem& AddCommonEvent(int32_t id, uint8_t trigger, const TQelEventScriptList& script,
                                       int32_t switchId = 0) {
-    TQelCommonEventItem& record = DataBase().CommonEvents.Obtain(id);
+    TQelCommonEventItem& record = game_.DataBase.CommonEvents.Obtain(id);
     record.Trigger = trigger;
     record.Script = script;
     record.SwitchCondition = switchId != 0;
@@ -235,26 +186,36 @@ class ScriptTest : public ::testing::Test {
   }
 
   // One field frame as far as the interpreters go: the input, the parallel
-  // common events, the window, then the map interpreter.
+  // common events, the message window, then the map interpreter.
   void Frame(uint16_t buttons = 0) {
     input_.SetScriptedButtons(buttons);
     input_.Update();
     commonEvents_.ParallelStepAll();
-    host_.StepWindow();
+    window_.Update();
     interpreter_.Update();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
+  // The message window's own frames until its closing squash has ended.
+  void CloseWindowFully() {
+    for (int i = 0; i < 20 && window_.IsCreated(); ++i) window_.Update();
+  }
 
   int32_t Var(int32_t id) const { return system_.Variable(id); }
   bool Sw(int32_t id) const { return system_.Switch(id) != 0; }
 
-  TQelgSystem system_;
-  TMultiInput input_;
-  TTestHost host_;
-  TQelgScripter interpreter_;
-  TQelgCommonEvent commonEvents_;
+  TSolidFont font_;
+  TTestGame game_;
+  TQelgSystem& system_;
+  TMultiInput& input_;
+  TQelgScripter& interpreter_;
+  TQelgCommonEvent& commonEvents_;
+  TQelMessageWindow& window_;
+  TQelMessagePool& pool_;
+  TWorld& world_;
+  TQelgParty& party_;
+  TQelMap& map_;
 };
 
 }  // namespace kelvast::test

@@ -1,7 +1,9 @@
 // Teleport destinations: order by map, update in place, removal keeping ids, the escape point, the menu teleport and the saved list.
 #include "ScriptFixture.h"
+#include "data/Errors.h"
 #include "data/LD_MapTree.h"
 #include "data/Stream.h"
+#include "world/LGD_Party.h"
 #include "world/LGD_Teleport.h"
 
 namespace kelvast::test {
@@ -81,35 +83,46 @@ TEST_F(Teleport, SavedListRestoresTheEscapePoint) {
   EXPECT_EQ(Ids(loaded), (std::vector<int32_t>{0, 7}));
 }
 
+// Map 2 of the tree is an area of map 1. Event 1 of the map shows its page 2
+// while switch 12 is on, so a refresh of the pages shows.
 class TeleportTo : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    tree_.Obtain(1);
-    TQelMapTreeItem& area = tree_.Obtain(2);
+    TQelMapTreeItem& area = game_.MapTree.Obtain(2);
     area.ItemType = TQelMapTreeItem::kArea;
     area.ParentId = 1;
-    MapTree = &tree_;
+    AddEvent(1, 3, 3);
+    TQelEventPageItem& page = map_.Events.Obtain(1).Pages.Obtain(2);
+    page.Condition.Flags = TQelEventCondition::kSwitchA;
+    page.Condition.SwitchA = 12;
+    page.Script = Script({{10, 0}});
+    // The party rides the boat on map 3, facing up.
+    Enter(15, 12, 3);
+    party_.VehicleKind = kVehicleBoat;
+    party_.Aboard = 1;
+    party_.Direction = party_.Facing = kDirUp;
   }
-  void TearDown() override {
-    MapTree = nullptr;
-    ScriptTest::TearDown();
-  }
-  TQelMapTree tree_;
 };
 
 TEST_F(TeleportTo, AreaDestinationsGoToTheParentMap) {
-  TQelgTeleport teleports;
+  TQelgTeleport& teleports = world_.Teleports;
   teleports.Reset();
   teleports.SetDestination(2, 9, 4, true, 12);
   teleports.SetDestination(1, 3, 3, false, 13);
-  TQelgTeleport::TeleportTo(teleports.Destination(1));
-  EXPECT_EQ(host_.Calls, (std::vector<std::string>{"LeaveVehicle", "SetPosition 1 9 4", "Direction 2"}));
+  world_.TeleportTo(teleports.Destination(1));
+  EXPECT_EQ(party_.VehicleKind, kOnFoot) << "off the vehicle";
+  EXPECT_EQ(party_.MapId, 1);
+  EXPECT_EQ(party_.X, 9);
+  EXPECT_EQ(party_.Y, 4);
+  EXPECT_EQ(party_.Direction, kDirDown);
+  EXPECT_EQ(party_.Facing, kDirDown);
   EXPECT_TRUE(Sw(12));
-  EXPECT_EQ(host_.Refreshes, 1);
-  host_.Calls.clear();
-  TQelgTeleport::TeleportTo(teleports.Destination(0));
-  EXPECT_EQ(host_.Calls[1], "SetPosition 1 3 3");
+  EXPECT_EQ(Event(1).PageId(), 2) << "the pages were chosen again after the switch";
+  world_.TeleportTo(teleports.Destination(0));
+  EXPECT_EQ(party_.MapId, 1);
+  EXPECT_EQ(party_.X, 3);
+  EXPECT_EQ(party_.Y, 3);
   EXPECT_FALSE(Sw(13));
 }
 

@@ -1,15 +1,82 @@
 // Switch, variable, timer, wait and key-input commands: arithmetic and clamping, every operand kind, waits and key waits.
 #include <set>
 
-#include "../world/WorldFixture.h"
 #include "ScriptFixture.h"
-#include "script/LGD_ScripterGameHost.h"
-#include "shell/Random.h"
+#include "data/Errors.h"
+#include "data/LD_Item.h"
+#include "state/LGD_PartyInfo.h"
+#include "state/LGD_Player.h"
+#include "state/LGD_Unit.h"
+#include "state/Random.h"
+#include "world/LGD_Party.h"
 
 namespace kelvast::test {
 namespace {
 
-using VariableCommands = ScriptTest;
+// Actors 1 to 3, items 1 to 31 with item 7 a weapon and item 31 an accessory, for the operands that read the party.
+class VariableCommands : public ScriptTest {
+ protected:
+  void FillDataBase(TQelDataBase& db) override {
+    for (int32_t id = 1; id <= 3; ++id) db.Actors.Obtain(id).Name = "Hero";
+    for (int32_t id = 1; id <= 31; ++id) db.Items.Obtain(id).Name = "Item";
+    db.Items.Obtain(7).ItemType = TQelItemItem::kWeapon;
+    db.Items.Obtain(31).ItemType = TQelItemItem::kAccessory;
+  }
+
+  // Event 1 shows its page 2 while switch 20 is on; its page changes only when
+  // the pages are chosen again.
+  void AddPageWatcher() {
+    AddEvent(1, 3, 3);
+    TQelEventPageItem& page = map_.Events.Obtain(1).Pages.Obtain(2);
+    page.Condition.Flags = TQelEventCondition::kSwitchA;
+    page.Condition.SwitchA = 20;
+    page.Script = Script({{10, 0}});
+    Enter(10, 10);
+  }
+  // Runs a script line by line. Before each line switch 20 flips without the
+  // pages being chosen again: the lines after which event 1's page followed it
+  // are the lines that chose the pages again.
+  int RunCountingRefreshes(const TQelEventScriptList& script) {
+    int refreshes = 0;
+    interpreter_.Start(0, script);
+    while (interpreter_.IsRunning()) {
+      const TQelEventScriptLine* next = interpreter_.TopFrame()->LineAt(interpreter_.TopFrame()->LineIndex);
+      const bool command = next != nullptr && next->Code > 0;
+      if (command) system_.SetSwitch(20, Sw(20) ? 0 : 1);
+      interpreter_.ExecuteLine();
+      if (command && Event(1).PageId() == (Sw(20) ? 2 : 1)) ++refreshes;
+    }
+    return refreshes;
+  }
+};
+
+// A monster of the troop as the battle sets it up: its defense alone matters here.
+class TTestMonster final : public TQelgUnitItem {
+  KELVAST_RECORD_IN(TTestMonster, Game())
+ public:
+  explicit TTestMonster(TGameState& game) : TQelgUnitItem(game) {}
+  int32_t StoredDefense = 0;
+  std::string GetName() const override { return "Slime"; }
+  int32_t MaxHP() const override { return 1; }
+  int32_t MaxMP() const override { return 0; }
+  int32_t BaseAttack() const override { return 1; }
+  int32_t BaseDefense() const override { return StoredDefense; }
+  int32_t BaseMind() const override { return 1; }
+  int32_t BaseAgility() const override { return 1; }
+  int32_t AttribRank(int32_t) const override { return 2; }
+  int32_t ConditionRank(int32_t) const override { return 2; }
+  double CriticalChance() const override { return 0; }
+  int32_t HitRate() const override { return 100; }
+  bool IsSameKind(const TQelgUnitItem& other) const override { return &other == this; }
+  bool IsActor() const override { return false; }
+  bool IsMonster() const override { return true; }
+  void ChooseAction() override {}
+};
+
+const TFieldTable& TTestMonster::Fields() const {
+  static const TFieldTable table("TTestMonster", {});
+  return table;
+}
 
 // Runs a script on the map interpreter until it is idle (at most n frames).
 void RunToEnd(ScriptTest& t, TQelgScripter& interpreter, const TQelEventScriptList& script, int frames = 5) {
@@ -72,7 +139,7 @@ TEST_F(VariableCommands, TargetsOneRangeOrReferencedId) {
 }
 
 TEST_F(VariableCommands, RandomOperandDrawsEachTargetBetweenBoundsInEitherOrder) {
-  SeedRandom(1234);
+  game_.Random.Seed(1234);
   std::set<int32_t> seen;
   for (int i = 0; i < 200; ++i) {
     RunToEnd(*this, interpreter_, Script({SetVar(1, 0, 3, 5, 1)}));
@@ -92,17 +159,30 @@ TEST_F(VariableCommands, EveryOperandKind) {
   system_.SetVariable(10, 20);
   system_.SetVariable(20, 333);
   system_.SaveTimes = 4;
-  host_.Items[7] = 12;
-  host_.Equipped[7] = 2;
-  host_.ActorValues[{2, TActorQuantity::Agility}] = 55;
-  host_.ActorValues[{2, TActorQuantity::Equipment4}] = 31;
-  host_.Counters[TPartyCounter::Gold] = 1500;
-  host_.Counters[TPartyCounter::TimerSeconds] = 90;
-  host_.Counters[TPartyCounter::Members] = 3;
-  host_.Counters[TPartyCounter::Escapes] = 6;
-  host_.MonsterValues[{1, TMonsterQuantity::Defense}] = 44;
-  host_.Party = {.MapId = 3, .X = 11, .Y = 12, .Facing = 1, .ScreenX = 168, .ScreenY = 128};
-  host_.Events[4].Character = {.MapId = 3, .X = 5, .Y = 6, .Facing = 3};
+  // Three members; actors 1 and 2 each wear item 7 and the party holds 12 more.
+  TQelgPartyInfo& party = game_.State().Party;
+  while (party.MemberCount > 0) party.RemoveMember(party.MemberId(0));
+  for (int32_t id : {1, 2, 3}) party.AddMember(id);
+  party.GainItem(7, 14);
+  party.GainItem(31, 1);
+  TQelgPlayer& actors = game_.State().Actors;
+  actors.Actor(1).Equip(TQelgPlayerItem::kWeaponSlot, 7);
+  actors.Actor(2).Equip(TQelgPlayerItem::kWeaponSlot, 7);
+  actors.Actor(2).Equip(TQelgPlayerItem::kAccessorySlot, 31);
+  actors.Actor(2).AgilityBonus = 55 - actors.Actor(2).Agility();
+  party.Gold = 1500;
+  party.SetTimer(90);
+  for (int i = 0; i < 6; ++i) party.CountEscape();
+  // The troop's second monster.
+  TTestMonster monster(game_.State());
+  monster.StoredDefense = 44;
+  game_.State().TroopUnits = {nullptr, &monster};
+  // The party on map 3 at (11, 12) facing right, on a map large enough that
+  // the camera centres it: its feet at y 128 on the screen.
+  BuildMap(40, 30);
+  AddEvent(4, 5, 6).Direction = kDirLeft;
+  Enter(11, 12, 3);
+  party_.Direction = party_.Facing = kDirRight;
   struct Case {
     const char* what;
     int32_t kind, a, b;
@@ -141,35 +221,39 @@ TEST_F(VariableCommands, EveryOperandKind) {
   // A character that does not exist stops the game.
   interpreter_.Start(0, Script({SetVar(1, 0, 6, 99, 0)}));
   EXPECT_THROW(interpreter_.Update(), ELookupError);
+  game_.State().TroopUnits.clear();
 }
 
 TEST_F(VariableCommands, SwitchesOnOffToggleAndRefresh) {
+  AddPageWatcher();
   system_.SetSwitch(5, 1);
-  RunToEnd(*this, interpreter_,
-           Script({{10210, 0, {1, 3, 6, 2}},       // toggle 3..6
-                   {10210, 0, {1, 10, 5, 0}},      // empty range
-                   {10210, 0, {0, 8, 0, 0}},       // on
-                   {10210, 0, {0, 8, 0, 1}}}));    // off
+  int refreshes = RunCountingRefreshes(Script({{10210, 0, {1, 3, 6, 2}},     // toggle 3..6
+                                               {10210, 0, {1, 10, 5, 0}},    // empty range
+                                               {10210, 0, {0, 8, 0, 0}},     // on
+                                               {10210, 0, {0, 8, 0, 1}}}));  // off
   EXPECT_TRUE(Sw(3));
   EXPECT_TRUE(Sw(4));
   EXPECT_FALSE(Sw(5));
   EXPECT_TRUE(Sw(6));
   EXPECT_FALSE(Sw(8));
   for (int id = 7; id <= 10; ++id) EXPECT_FALSE(Sw(id)) << id;
-  EXPECT_EQ(host_.Refreshes, 4);
+  EXPECT_EQ(refreshes, 4);
 }
 
 TEST_F(VariableCommands, TimerCommandsReachTheParty) {
+  AddPageWatcher();
+  const TQelgPartyInfo& party = game_.State().Party;
   system_.SetVariable(3, 45);
-  RunToEnd(*this, interpreter_, Script({{10230, 0, {0, 0, 120}}}));
-  EXPECT_EQ(host_.TimerSet, 120);
-  RunToEnd(*this, interpreter_, Script({{10230, 0, {0, 1, 3}}, {10230, 0, {1, 0, 0, 1, 1}}}));
-  EXPECT_EQ(host_.TimerSet, 45);
-  EXPECT_TRUE(host_.TimerVisible);
-  EXPECT_TRUE(host_.TimerInBattle);
-  RunToEnd(*this, interpreter_, Script({{10230, 0, {2}}}));
-  EXPECT_TRUE(host_.TimerStopped);
-  EXPECT_EQ(host_.Refreshes, 4);
+  int refreshes = RunCountingRefreshes(Script({{10230, 0, {0, 0, 120}}}));
+  EXPECT_EQ(party.TimerSeconds(), 120);
+  refreshes += RunCountingRefreshes(Script({{10230, 0, {0, 1, 3}}, {10230, 0, {1, 0, 0, 1, 1}}}));
+  EXPECT_EQ(party.TimerSeconds(), 45);
+  EXPECT_TRUE(party.TimerActive);
+  EXPECT_TRUE(party.TimerVisible);
+  EXPECT_TRUE(party.TimerInBattle);
+  refreshes += RunCountingRefreshes(Script({{10230, 0, {2}}}));
+  EXPECT_FALSE(party.TimerActive) << "stopped";
+  EXPECT_EQ(refreshes, 4);
 }
 
 // The frame (counted from 1) in which variable 1 first reached `value`, or 0.
@@ -275,28 +359,15 @@ TEST_F(VariableCommands, KeyInputWithoutWaitReadsHeldKeys) {
 TEST_F(VariableCommands, KeyInputWaitsWhileTheMessageWindowIsUp) {
   interpreter_.Start(0, Script({{11610, 0, {9, 1, 0, 1, 0}}}));
   Frame();
-  host_.Created = true;
+  window_.Begin();
   Frame(kButtonDecision);
   EXPECT_TRUE(interpreter_.WaitingKey);
   EXPECT_EQ(Var(9), 0);
 }
 
-// The character operand on a real world through the game's host: a map event's map id is 0 from
-// the start and stays 0 when the event is placed, as the map event commands keep it.
-class CharacterOperands : public WorldTest {
- protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    Interpreter = &interpreter_;
-    SetScripterHost(&GameScripterHost());
-  }
-  void TearDown() override {
-    SetScripterHost(nullptr);
-    Interpreter = nullptr;
-    WorldTest::TearDown();
-  }
-  TQelgScripter interpreter_;
-};
+// The character operand on a real world: a map event's map id is 0 from the start and stays 0
+// when the event is placed, as the map event commands keep it.
+using CharacterOperands = ScriptTest;
 
 TEST_F(CharacterOperands, AMapEventsMapIdIsZeroBeforeAndAfterItMoves) {
   AddEvent(1, 3, 4);

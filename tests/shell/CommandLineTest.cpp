@@ -1,7 +1,7 @@
 // The game's four command-line words.
 #include <gtest/gtest.h>
 
-#include "shell/GameMain.h"
+#include "shell/CommandLine.h"
 
 namespace kelvast {
 namespace {

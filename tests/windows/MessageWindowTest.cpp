@@ -5,38 +5,30 @@
 #include <string>
 #include <vector>
 
-#include "WindowFixtures.h"
+#include "../graphics/WindowFixtures.h"
 #include "data/DataBaseObj.h"
 #include "data/Errors.h"
 #include "platform/MultiInput.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "shell/MessageWindow.h"
+#include "state/LGD_System.h"
+#include "support/TestGame.h"
+#include "windows/MessageWindow.h"
 
 namespace kelvast {
 namespace {
 
+// A message window over a test game whose party is led by actor 3, Alex; the
+// window draws with a coded skin and a block font and counts its sounds.
 class MessageWindowTest : public ::testing::Test {
  protected:
   MessageWindowTest() {
     test::MakeCodedSkin(system);
-    system.SetFont(&font);
-    environment = {&system, &input.Repeat, &screen, &sounds};
-    DataBase().Reset();
-    auto* hero = &static_cast<TQelPlayerItem&>(DataBase().Actors.ObtainItem(3));
-    hero->Name = "Alex";
-    GameSystem = &game;
-    Input = &input;
-    game.Scene = 0;
-    window = std::make_unique<TQelMessageWindow>(environment);
-    window->Party.LeaderActorId = [] { return 3; };
-    window->Party.Gold = [this] { return gold; };
-  }
-  ~MessageWindowTest() override {
-    GameSystem = nullptr;
-    Input = nullptr;
-    TestPlayMode = false;
-    DataBase().Reset();
+    for (int32_t id = 1; id <= 3; ++id) game_.DataBase.Actors.ObtainItem(id);
+    static_cast<TQelPlayerItem&>(game_.DataBase.Actors.ObtainItem(3)).Name = "Alex";
+    game_.DataBase.System.StartPartyCount = 1;
+    game_.DataBase.System.StartParty = {3, 0};
+    game_.Game.Reset();
+    game.ChangeScene(TSceneId::Field);
+    window = std::make_unique<TQelMessageWindow>(environment, game_.World());
   }
 
   // One frame with these buttons newly pressed.
@@ -69,16 +61,25 @@ class MessageWindowTest : public ::testing::Test {
   }
   // Text colour of the ink of the glyph cell at (x, y) of the window image (0 when blank).
   bool InkAt(int32_t x, int32_t y) const { return window->Image.ScanLine(y + 2)[x] != window->Skin.ScanLine(y + 2)[x]; }
+  // Puts the leader's sprite foot at a screen row: the party character on row 0, the map scrolled.
+  void PlaceLeaderAt(int32_t screenY) {
+    TQelgParty& leader = game_.World().PartyCharacter;
+    leader.Y = 0;
+    leader.MoveRemaining = 0;
+    game_.World().Map.ScrollY = (16 - screenY) * 16;
+    ASSERT_EQ(leader.ScreenY(), screenY);
+  }
 
+  test::TTestGame game_;
   test::TBlockFont font;
-  TQelSystemGraphic system{&font};
-  TMultiInput input;
+  TQelSystemGraphic system{game_.Project, &font};
+  TMultiInput& input = game_.Input;
   TGlimraBoard screen{320, 240};
   test::TCountingSounds sounds;
-  TWindowEnvironment environment;
-  TQelgSystem game;
+  TWindowEnvironment environment{&system, &input.Repeat, &screen, &sounds};
+  TQelgSystem& game = game_.System();
+  int32_t& gold = game_.State().Party.Gold;
   std::unique_ptr<TQelMessageWindow> window;
-  int32_t gold = 0;
 };
 
 TEST_F(MessageWindowTest, NamesVariablesAndSpacesAreExpandedAsLinesAreAdded) {
@@ -318,7 +319,7 @@ TEST_F(MessageWindowTest, GoldWindowOpensFirstAndSitsOppositeTheMessage) {
   window->AddLine("\\$Gold!");
   EXPECT_EQ(window->GoldWindow.Top, 0);
   // Outside the field no gold window opens.
-  game.Scene = 2;
+  game.ChangeScene(TSceneId::Battle);
   Start();
   window->AddLine("\\$Gold!");
   EXPECT_FALSE(window->GoldWindow.IsCreated());
@@ -332,12 +333,10 @@ TEST_F(MessageWindowTest, PositionFollowsTheSettingAndAvoidsTheLeader) {
     int32_t leaderY;
     int32_t top;
   } cases[] = {{0, 0, 100, 0}, {1, 0, 200, 80}, {1, 1, 112, 160}, {1, 1, 152, 0}, {2, 1, 130, 160}};
-  int32_t leaderY = 0;
-  window->Party.LeaderScreenY = [&leaderY] { return std::optional<int32_t>(leaderY); };
   for (const auto& c : cases) {
     game.MessagePosition = c.setting;
     game.MessageAvoidParty = c.avoid;
-    leaderY = c.leaderY;
+    PlaceLeaderAt(c.leaderY);
     Start();
     EXPECT_EQ(window->Top, c.top) << c.setting << " " << c.leaderY;
   }

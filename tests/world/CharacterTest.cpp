@@ -245,7 +245,7 @@ TEST_F(CharacterTest, SavedValuesOutsideTheirRangesComeBackInside) {
   event.Layer = 7;
   event.AnimationType = 12;
   auto bytes = event.Encode();
-  TQelgEventItem copy;
+  TQelgEventItem copy(world_);
   copy.SetId(1);
   TByteReader reader(bytes);
   copy.ReadFromStream(reader);

@@ -29,8 +29,9 @@ TEST_F(EventTest, TheHighestApplicablePageWinsAndASwitchChangeReselects) {
   EXPECT_EQ(Event(1).PageId(), 2);
   system_.SetVariable(2, 10);
   gameMap_.Events.RefreshAll();
-  EXPECT_EQ(Event(1).PageId(), 2);  // no inventory connected: the item is not held
-  WorldLinks.HasItem = [](int32_t id) { return id == 7; };
+  EXPECT_EQ(Event(1).PageId(), 2);  // the party does not hold the item
+  for (int32_t id = 1; id <= 7; ++id) DataBase().Items.Obtain(id);
+  game_.State().Party.GainItem(7, 1);
   gameMap_.Events.RefreshAll();
   EXPECT_EQ(Event(1).PageId(), 3);
   EXPECT_EQ(Event(1).SpriteName, "Page3");
@@ -150,7 +151,7 @@ TEST_F(EventTest, AMapChangeDuringTheWorldStepWaitsForItsEnd) {
   Enter(0, 0);
   TQelgEventItem* first = &Event(1);
   bool sawSecondAlive = false;
-  WorldLinks.RunParallel = [&](TQelgEventItem& event) {
+  UseStubScripts().OnParallel = [&](const TQelgEventItem& event) {
     if (event.Id != 1 || party_.MapId != 1) return;
     party_.SetPosition(2, 3, 3);
     EXPECT_EQ(&gameMap_.Events.ById(1), first);  // nothing freed yet
@@ -167,13 +168,18 @@ TEST_F(EventTest, AMapChangeDuringTheWorldStepWaitsForItsEnd) {
 
 TEST_F(EventTest, AParallelProcessStepsOnceAFrameEvenWhenUpdatedEarly) {
   AddEvent(1, 5, 5);  // walks onto event 2's tile, updating event 2 before its turn
-  AddEvent(2, 6, 5).Trigger = kTriggerParallel;
+  // Event 2's parallel script counts its runs in variable 9.
+  auto& counter = AddEvent(2, 6, 5);
+  counter.Trigger = kTriggerParallel;
+  counter.Script.Clear();
+  auto& add = counter.Script.Add();
+  add.Code = 10220;
+  add.Params = {0, 9, 0, 1, 0, 1};
+  counter.Script.Add().Code = 0;
   Enter(0, 0);
-  int32_t steps = 0;
-  WorldLinks.RunParallel = [&](TQelgEventItem&) { ++steps; };
   Event(1).StartForcedRoute(std::vector<uint8_t>{1}, 8, false, false);
   Step();
-  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(system_.Variable(9), 1);
 }
 
 TEST_F(EventTest, SavedEventStatesAreTakenOnlyWhenTheMapFileIsUnchanged) {

@@ -31,13 +31,13 @@ TEST_F(MapStateTest, ScrollFollowsThePartyWithinTheMapAndWrapsOnLoopingMaps) {
 TEST_F(MapStateTest, ScrollingByADeltaReportsWhetherTheViewMovedAndTellsTheFollowers) {
   BuildMap(40, 30);
   Enter(10, 10);
-  int32_t movedX = 0;
-  WorldLinks.MapScrolled = [&](int32_t dx, int32_t) { movedX += dx; };
+  // The weather layer follows every reported delta, against the map's direction.
+  const int32_t weatherBefore = world_.Screen.WeatherScrollX;
   gameMap_.SetScrollX(5120);
   EXPECT_FALSE(gameMap_.ScrollRight(16));
   EXPECT_TRUE(gameMap_.ScrollLeft(16));
   EXPECT_EQ(gameMap_.ScrollX, 5104);
-  EXPECT_EQ(movedX, -16);
+  EXPECT_EQ(world_.Screen.WeatherScrollX, (weatherBefore + 16) % 5120) << "told of -16 and nothing else";
   // Values far outside the map come back to its edges.
   gameMap_.SetScrollX(INT32_MIN);
   EXPECT_EQ(gameMap_.ScrollX, 0);
@@ -192,8 +192,7 @@ TEST_F(MapStateTest, EncountersComeFromTheMapAndItsAreasAndAreSkippedWhileFlying
   area.Encounters.Obtain(1).TroopId = 9;
   DataBase().Troops.Obtain(4);
   DataBase().Troops.Obtain(9);
-  std::vector<int32_t> troops;
-  WorldLinks.StartBattle = [&](int32_t troop, const std::string&) { troops.push_back(troop); };
+  std::vector<int32_t>& troops = view_.Battles;
   Enter(10, 10);
   party_.EncounterCounter = 10000;  // the highest factor: 1.5 per step
   for (int i = 0; i < 50 && !party_.EncounterPending; ++i) gameMap_.EncounterStep();
@@ -212,6 +211,23 @@ TEST_F(MapStateTest, EncountersComeFromTheMapAndItsAreasAndAreSkippedWhileFlying
   party_.EncounterCounter = 5;
   gameMap_.EncounterStep();
   EXPECT_EQ(party_.EncounterCounter, 5);
+}
+
+TEST_F(MapStateTest, HoldingCtrlSkipsTheEncounterRollOnlyInTestPlay) {
+  tree_.Obtain(1).EncounterSteps = 25;
+  DataBase().Terrains.Obtain(1).EncounterRate = 100;
+  Enter(10, 10);
+  input_.SetScriptedButtons(kButtonCtrl);
+  input_.Update();
+  for (const bool testPlay : {false, true}) {
+    SCOPED_TRACE(testPlay);
+    game_.Flags.TestPlayMode = testPlay;
+    party_.EncounterCounter = 5;
+    party_.EncounterPending = 0;
+    gameMap_.EncounterStep();
+    // A counted step adds the terrain's rate, or rolls an encounter and starts again at 0.
+    EXPECT_EQ(party_.EncounterCounter == 5, testPlay);
+  }
 }
 
 }  // namespace

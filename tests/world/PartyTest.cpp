@@ -33,20 +33,20 @@ TEST_F(PartyTest, TheMenuKeyWaitsForTheStepAndIsForgottenWhileAScriptRuns) {
   Step(kButtonRight);
   Step(kButtonRight | kButtonCancel);
   EXPECT_TRUE(party_.MenuCalling);
-  EXPECT_EQ(system_.Scene, 0);
+  EXPECT_TRUE(system_.InScene(TSceneId::Field));
   Steps(6);  // the step ends here; the menu opens on the next standing update
-  EXPECT_EQ(system_.Scene, 0);
+  EXPECT_TRUE(system_.InScene(TSceneId::Field));
   Step();
-  EXPECT_EQ(system_.Scene, 1);
-  system_.Scene = 0;
-  bool running = true;
-  WorldLinks.InterpreterRunning = [&] { return running; };
+  EXPECT_TRUE(system_.InScene(TSceneId::Menu));
+  system_.ChangeScene(TSceneId::Field);
+  TStubWorldScripts& scripts = UseStubScripts();
+  scripts.Running = true;
   Step(kButtonCancel);
   Step();
   EXPECT_FALSE(party_.MenuCalling);
-  running = false;
+  scripts.Running = false;
   Steps(2);
-  EXPECT_EQ(system_.Scene, 0);
+  EXPECT_TRUE(system_.InScene(TSceneId::Field));
 }
 
 TEST_F(PartyTest, CtrlWalksThroughWallsOnlyInTestPlay) {
@@ -54,7 +54,7 @@ TEST_F(PartyTest, CtrlWalksThroughWallsOnlyInTestPlay) {
   Enter(5, 5);
   Step(kButtonRight | kButtonCtrl);
   EXPECT_EQ(party_.MoveRemaining, 0);
-  TestPlayMode = true;
+  game_.Flags.TestPlayMode = true;
   Step(kButtonRight | kButtonCtrl);
   EXPECT_EQ(party_.X, 6);
   EXPECT_FALSE(party_.Through);
@@ -149,22 +149,21 @@ TEST_F(PartyTest, AirshipTakeOffLastsThirtyTwoFramesAndARefusedLandingClimbsAgai
 TEST_F(PartyTest, AirshipShadowAndRaiseFollowTheFlight) {
   airship_.SetPosition(1, 5, 5);
   Enter(5, 5);
-  std::vector<int32_t> strengths;
-  std::vector<int32_t> raises;
-  WorldLinks.DrawShadow = [&](int32_t, int32_t, int32_t strength) { strengths.push_back(strength); };
-  WorldLinks.DrawCharacter = [&](const TQelgCharacter& c, int32_t, int32_t y) {
-    if (&c == &airship_) raises.push_back(c.ScreenY() - y);
-  };
+  const std::vector<int32_t>& strengths = view_.ShadowStrengths;
   Step(kButtonDecision);
   for (int i = 0; i < 32; ++i) {
     airship_.Draw();
     Step();
   }
+  view_.Draws.clear();
   airship_.Draw();
+  ASSERT_GE(strengths.size(), 2u);
   EXPECT_EQ(strengths.front(), 0);
   EXPECT_EQ(strengths[1], 8);
   EXPECT_EQ(strengths.back(), 256);
-  EXPECT_EQ(raises.back(), 16);
+  ASSERT_EQ(view_.Draws.size(), 1u);
+  EXPECT_EQ(view_.Draws.back().Character, &airship_);
+  EXPECT_EQ(airship_.ScreenY() - view_.Draws.back().Y, 16) << "raised sixteen pixels at full height";
 }
 
 TEST_F(PartyTest, PanMovesTheCameraAtItsSpeedAndCountsItsFrames) {
@@ -205,7 +204,7 @@ TEST_F(PartyTest, SavedPartyAndVehiclesRoundTripAndClampTheirValues) {
   party_.VehicleKind = 9;
   party_.EncounterCounter = 1234;
   auto bytes = party_.Encode();
-  TQelgParty copy;
+  TQelgParty copy(world_);
   TByteReader reader(bytes);
   copy.ReadFromStream(reader);
   EXPECT_EQ(copy.PanSpeed, 1);
@@ -218,7 +217,7 @@ TEST_F(PartyTest, SavedPartyAndVehiclesRoundTripAndClampTheirValues) {
   ship_.AscendCount = 999;
   ship_.GraphicNameOverride = "Galleon";
   auto shipBytes = ship_.Encode();
-  TQelgShip shipCopy(2);
+  TQelgShip shipCopy(world_, 2);
   TByteReader shipReader(shipBytes);
   shipCopy.ReadFromStream(shipReader);
   EXPECT_EQ(shipCopy.VehicleKind, 2);

@@ -1,21 +1,23 @@
-// A small world for the tests: a database chipset, a map tree, one map built in memory, the game system, the party and the vehicles.
+// A small world for the tests: a database chipset, a map tree, one map built in memory, the game system, the party and the vehicles of a test game.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
 #include "platform/MultiInput.h"
-#include "shell/Globals.h"
-#include "shell/LGD_System.h"
-#include "shell/Random.h"
+#include "state/LGD_System.h"
+#include "state/Random.h"
+#include "support/TestGame.h"
+#include "world/LGD_Event.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_Ship.h"
-#include "world/LGD_WorldLinks.h"
+#include "world/World.h"
 
 namespace kelvast {
 
@@ -30,20 +32,47 @@ constexpr int32_t kBlockUpper = 10002;  // blocked
 constexpr int32_t kTerrainWater = 2;
 constexpr int32_t kTerrainNoLanding = 3;
 
+// The interpreters as the world sees them, for the tests that must say what
+// they answer at a given moment (a script running, a parallel step's effect).
+class TStubWorldScripts final : public TWorldScripts {
+ public:
+  bool Running = false;
+  bool Showing = false;
+  bool CommonReady = false;
+  std::function<void(const TQelgEventItem&)> OnParallel;
+
+  bool InterpreterRunning() const override { return Running; }
+  bool MessageShowing() const override { return Showing; }
+  bool CommonEventReady() const override { return CommonReady; }
+  void RunParallel(const TQelgEventItem& event) override {
+    if (OnParallel) OnParallel(event);
+  }
+  void ResetParallel(const TQelgEventItem&) override {}
+};
+
 class WorldTest : public ::testing::Test {
  protected:
-  TQelMapTree tree_;
-  TQelMap map_;
-  TQelgSystem system_;
-  TMultiInput input_;
-  TQelgMap gameMap_;
-  TQelgParty party_;
-  TQelgShip boat_{1};
-  TQelgShip ship_{2};
-  TQelgShip airship_{3};
+  // The project folder is where the world's pictures are read ("" is the current folder).
+  explicit WorldTest(const std::string& projectFolder = "") : game_(projectFolder) {}
+
+  // Declared before the game, so it outlives every use the world makes of it.
+  TStubWorldScripts stubScripts_;
+  test::TTestGame game_;
+  TQelMapTree& tree_ = game_.MapTree;
+  TQelMap& map_ = game_.MapData;
+  TWorld& world_ = game_.World();
+  TQelgSystem& system_ = game_.System();
+  TMultiInput& input_ = game_.Input;
+  TQelgMap& gameMap_ = world_.Map;
+  TQelgParty& party_ = world_.PartyCharacter;
+  TQelgShip& boat_ = world_.Boat;
+  TQelgShip& ship_ = world_.Ship;
+  TQelgShip& airship_ = world_.Airship;
+  test::TRecordingView& view_ = game_.View;
+
+  TQelDataBase& DataBase() { return game_.DataBase; }
 
   void SetUp() override {
-    DataBase().Reset();
     auto& chipSet = DataBase().ChipSets.Obtain(1);
     chipSet.LowerPassability[18 + 1] = 0;  // water
     chipSet.TerrainIds[18 + 1] = kTerrainWater;
@@ -61,8 +90,8 @@ class WorldTest : public ::testing::Test {
     tree_.Obtain(0);
     tree_.Obtain(1).EncounterSteps = 0;
     tree_.Obtain(2).EncounterSteps = 0;
-    Globals(true);
-    SeedRandom(7);
+    game_.Game.Reset();
+    game_.Random.Seed(7);
     gameMap_.MapLoader = [this](int32_t id) {
       // Map 2 is map 1 again, under another id.
       map_.Id = id;
@@ -70,23 +99,10 @@ class WorldTest : public ::testing::Test {
     BuildMap(20, 15);
   }
 
-  void TearDown() override {
-    Globals(false);
-    WorldLinks = TWorldLinks();
-    TestPlayMode = false;
-    DataBase().Reset();
-  }
-
-  void Globals(bool on) {
-    MapTree = on ? &tree_ : nullptr;
-    MapData = on ? &map_ : nullptr;
-    GameSystem = on ? &system_ : nullptr;
-    Input = on ? &input_ : nullptr;
-    GameMap = on ? &gameMap_ : nullptr;
-    PartyCharacter = on ? &party_ : nullptr;
-    Boat = on ? &boat_ : nullptr;
-    Ship = on ? &ship_ : nullptr;
-    Airship = on ? &airship_ : nullptr;
+  // The world asks the stand-in instead of the game's interpreters from here on.
+  TStubWorldScripts& UseStubScripts() {
+    world_.Connect(stubScripts_);
+    return stubScripts_;
   }
 
   // A grass map with the empty upper tile everywhere, no events.
